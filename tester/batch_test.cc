@@ -1,0 +1,168 @@
+#include "batch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exit_status.h"
+#include "test_platform.h"
+
+namespace tester {
+namespace {
+
+std::string Summary(int errors, int no_map, int no_expectation,
+                    int differences, int passed, int total) {
+  return "\r\n\r\n\r\nTOTALES\r\n=======\r\n"
+         "Con error: \t\t\t" + std::to_string(errors) + "\r\n"
+         "Sin .s.map: \t\t\t" + std::to_string(no_map) + "\r\n"
+         "Sin .tst: \t\t\t" + std::to_string(no_expectation) + "\r\n"
+         "Con diferencia: \t\t" + std::to_string(differences) + "\r\n"
+         "TEST OK: \t\t\t" + std::to_string(passed) + "\r\n"
+         "Total: \t\t\t\t" + std::to_string(total) + "\r\n";
+}
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void AddTest(const std::string& base, const std::string& dump,
+               const std::string& expectation) {
+    fake_.listed.push_back(base + ".s");
+    fake_.files["d\\" + base + ".s.map"] = dump;
+    fake_.files["d\\" + base + ".tst"] = expectation;
+  }
+
+  BatchOutcome Run() { return RunTests(fake_, "d", "*", "run.log"); }
+
+  FakePlatform fake_;
+};
+
+TEST_F(BatchTest, PassingTestAndMissingDump) {
+  AddTest("a", "VALO\x05", "INT8,5");
+  fake_.listed.push_back("b.s");
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(fake_.files["run.log"],
+            "Archivo:a. TEST OK\r\n"
+            "Archivo:b con error. No se encontro .map\r\n" +
+                Summary(0, 1, 0, 0, 1, 2));
+  EXPECT_EQ(fake_.files.count("d\\b.s.map"), 1u) << "the open leaves it behind";
+  EXPECT_EQ(fake_.files.count("d\\b.tst"), 0u) << "never opened";
+  EXPECT_EQ(ExitStatus(outcome), kExitSomeNotPassed);
+  EXPECT_FALSE(fake_.busy);
+}
+
+TEST_F(BatchTest, EveryOutcomeGetsItsLineAndCounter) {
+  AddTest("fail", "VALO\x01", "INT8,2");
+  AddTest("notst", "VALO\x01", "");
+  AddTest("badtype", "VALO\x01", "INT64,1");
+  AddTest("x", "VALO\x01", "INT8,1");
+  fake_.listed.back() = "x.y.s";  // the base name stops at the first dot
+  fake_.listed.push_back("unreadable.s");
+  fake_.broken.insert("d\\unreadable.s.map");
+  fake_.files["d\\badtype.dif"] = "old report";
+  fake_.files["d\\x.dif"] = "old report";
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(fake_.files["run.log"],
+            "Archivo:fail. HUBO DIFERENCIAS (ver archivo fail.dif)\r\n"
+            "Archivo:notst con error. No se encontro .tst\r\n"
+            "Archivo:badtype con error. Tipo de campo incorrecto INT64\r\n"
+            "Archivo:x. TEST OK\r\n"
+            "Archivo:unreadable con error. cannot open 'd\\unreadable.s.map'\r\n" +
+                Summary(2, 0, 1, 1, 1, 5));
+  EXPECT_EQ(fake_.files["d\\fail.dif"],
+            "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n"
+            "=====\t====\t\t========\t\t==========\t\t===\r\n"
+            "1\tINT8\t\t2\t\t\t1\t\t\t***\r\n");
+  EXPECT_EQ(fake_.files["d\\badtype.dif"], "old report") << "errors keep it";
+  EXPECT_EQ(fake_.files["d\\x.dif"], "old report") << "passes keep it";
+  EXPECT_EQ(ExitStatus(outcome), kExitSomeNotPassed);
+  EXPECT_EQ(outcome.counts.total, 5);
+}
+
+TEST_F(BatchTest, ClosesTheExpectationBeforeTheDump) {
+  AddTest("a", "VALO\x01", "INT8,2");
+  Run();
+  const std::vector<std::string> expected = {
+      "list d *",          "open d\\a.s.map", "open d\\a.tst",
+      "remove d\\a.dif",   "write d\\a.dif",  "close d\\a.tst",
+      "close d\\a.s.map",
+  };
+  EXPECT_EQ(fake_.events, expected);
+}
+
+TEST_F(BatchTest, UnwritableReportCountsTwice) {
+  AddTest("a", "VALO\x01", "INT8,2");
+  fake_.broken.insert("d\\a.dif");
+  Run();
+  EXPECT_EQ(fake_.files["run.log"],
+            "Archivo:a. HUBO DIFERENCIAS (ver archivo a.dif)\r\n"
+            "Archivo:a con error. cannot write 'd\\a.dif'\r\n" +
+                Summary(1, 0, 0, 1, 0, 1));
+}
+
+TEST_F(BatchTest, LogWriteFailureHandsOverTheWholeBlock) {
+  AddTest("a", "VALO\x01", "INT8,1");
+  fake_.broken.insert("run.log");
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(fake_.rescued_log, "Archivo:a. TEST OK\r\n" + Summary(0, 0, 0, 0, 1, 1));
+  EXPECT_EQ(fake_.errors_shown, "disk full");
+  EXPECT_EQ(ExitStatus(outcome), kExitTrouble);
+  EXPECT_FALSE(fake_.busy);
+}
+
+TEST_F(BatchTest, EmptyBatchAppendsZeroTotalsAfterOldContent) {
+  fake_.files["run.log"] = "older block\r\n";
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(fake_.files["run.log"], "older block\r\n" + Summary(0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(ExitStatus(outcome), kExitAllPassed);
+}
+
+TEST_F(BatchTest, UnlistableDirectoryIsReportedAndStillLogged) {
+  fake_.listing_fails = true;
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(fake_.errors_shown, "cannot list 'd'");
+  EXPECT_EQ(fake_.files["run.log"], Summary(0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(ExitStatus(outcome), kExitTrouble);
+}
+
+TEST_F(BatchTest, ANameTooLongToSplitEndsOnlyItsTest) {
+  const std::string long_name = std::string(40000, 'n') + ".s";
+  fake_.listed.push_back(long_name);
+  AddTest("a", "VALO\x01", "INT8,1");
+  Run();
+  EXPECT_EQ(fake_.files["run.log"],
+            "Archivo:" + long_name + " con error. Overflow\r\n"
+            "Archivo:a. TEST OK\r\n" + Summary(1, 0, 0, 0, 1, 2));
+}
+
+TEST(MainTest, SplitsTheArgumentString) {
+  const struct {
+    std::string arguments;
+    std::string listing;
+    std::string log_path;
+  } cases[] = {
+      {"tests!prog!run.log", "list tests prog", "run.log"},
+      {"tests!*!logs\\run.log!extra", "list tests *", "logs\\run.log"},
+      {"same", "list same same", "same"},
+      {"\"q\"!*!l", "list \"q\" *", "l"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    FakePlatform fake;
+    EXPECT_EQ(Main(fake, c.arguments), kExitAllPassed);
+    ASSERT_FALSE(fake.events.empty());
+    EXPECT_EQ(fake.events[0], c.listing);
+    EXPECT_EQ(fake.files.count(c.log_path), 1u);
+  }
+}
+
+TEST(MainTest, UsageOnHelpOrNothing) {
+  FakePlatform asked;
+  EXPECT_EQ(Main(asked, "--help"), kExitAllPassed);
+  EXPECT_NE(asked.messages_shown.find("usage: tester"), std::string::npos);
+  FakePlatform bare;
+  EXPECT_EQ(Main(bare, ""), kExitTrouble);
+  EXPECT_NE(bare.errors_shown.find("usage: tester"), std::string::npos);
+  EXPECT_TRUE(bare.events.empty()) << "nothing is run";
+}
+
+}  // namespace
+}  // namespace tester

@@ -1,0 +1,232 @@
+#include "check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "error.h"
+#include "fields.h"
+
+namespace tester {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kReportHeader =
+    "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n"
+    "=====\t====\t\t========\t\t==========\t\t===\r\n";
+
+// The characters of a text with spaces, tabs and line feeds left out.
+class UnblankedReader {
+ public:
+  explicit UnblankedReader(std::string_view text) : text_(text) { SkipBlanks(); }
+
+  int Peek() const {
+    return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1;
+  }
+  bool PeekIsDigit() const { return Peek() >= '0' && Peek() <= '9'; }
+  bool PeekIsOneOf(std::string_view set) const {
+    return Peek() >= 0 && set.find(static_cast<char>(Peek())) != set.npos;
+  }
+
+  void TakeInto(std::string& out) {
+    out += text_[at_++];
+    SkipBlanks();
+  }
+
+  size_t TakeDigitsInto(std::string& out) {
+    size_t taken = 0;
+    for (; PeekIsDigit(); ++taken) TakeInto(out);
+    return taken;
+  }
+
+ private:
+  void SkipBlanks() {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n')) {
+      ++at_;
+    }
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+// Sum of digit * 2^(bits * k) over the digits read from the right (k = 0, 1,
+// ...), each term converted to Fixed and added with the overflow check. A zero
+// digit adds nothing, however far to the left it stands.
+template <typename DigitOf>
+Fixed PositionalValue(std::string_view digits, int bits, DigitOf digit_of) {
+  constexpr size_t kBeyondAnyDouble = 4096;
+  Fixed total = 0;
+  for (size_t k = 0; k < digits.size(); ++k) {
+    const int digit = digit_of(digits[digits.size() - 1 - k]);
+    if (digit == 0) continue;
+    const int exponent = static_cast<int>(std::min(k * bits, kBeyondAnyDouble));
+    total = AddFixed(total, FixedFromDouble(std::ldexp(digit, exponent)));
+  }
+  return total;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  throw Error{kCheckErrorNumber, "Funcion Valor", "Numero hexadecimal invalido"};
+}
+
+int ByteValue(char c) { return static_cast<unsigned char>(c); }
+
+std::string_view TrimSpaces(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == text.npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view upper) {
+  return text.size() >= upper.size() &&
+         std::equal(upper.begin(), upper.end(), text.begin(),
+                    [](char u, char c) {
+                      return u == std::toupper(static_cast<unsigned char>(c));
+                    });
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
+  return text.size() == upper.size() && StartsWithIgnoringCase(text, upper);
+}
+
+// The number between "[" and "]" of an ASCII type, rounded to a whole width.
+int32_t AsciiWidth(std::string_view raw_type) {
+  const std::string_view inside = GetField(GetField(raw_type, 2, "["), 1, "]");
+  const double width = RoundHalfEven(NumericPrefix(inside));
+  if (!(width >= std::numeric_limits<int32_t>::min() &&
+        width <= std::numeric_limits<int32_t>::max())) {
+    throw OverflowError("CompareFile");
+  }
+  if (width < 0) throw InvalidArgumentError("CompareFile");
+  return static_cast<int32_t>(width);
+}
+
+// Bytes a field of this type takes from the dump; raises the wrong-type error.
+int32_t FieldWidth(std::string_view raw_type) {
+  const std::string_view kind = TrimSpaces(raw_type);
+  if (EqualsIgnoringCase(kind, "INT8")) return 1;
+  if (EqualsIgnoringCase(kind, "INT16")) return 2;
+  if (EqualsIgnoringCase(kind, "INT32")) return 4;
+  if (StartsWithIgnoringCase(kind, "ASCII")) return AsciiWidth(raw_type);
+  throw Error{kCheckErrorNumber, "Function CompareFile",
+              "Tipo de campo incorrecto " + std::string(raw_type)};
+}
+
+bool IsNumberType(std::string_view raw_type) {
+  return StartsWithIgnoringCase(TrimSpaces(raw_type), "INT");
+}
+
+// The dump's fields, read one after another from a 1-based 32-bit position:
+// right after the first "VALO", or from the fourth byte when there is none.
+class DumpCursor {
+ public:
+  explicit DumpCursor(std::string_view dump) : dump_(dump) {
+    const size_t marker = dump.find("VALO");
+    const size_t start = (marker == dump.npos ? 0 : marker + 1) + 4;
+    if (start > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+      throw OverflowError("CompareFile");
+    }
+    position_ = static_cast<int32_t>(start);
+  }
+
+  // The next width bytes, fewer or none past the end; always advances by width.
+  std::string_view Take(int32_t width) {
+    const size_t offset = static_cast<size_t>(position_) - 1;
+    const std::string_view field =
+        offset < dump_.size() ? dump_.substr(offset, width) : std::string_view();
+    if (__builtin_add_overflow(position_, width, &position_)) {
+      throw OverflowError("CompareFile");
+    }
+    return field;
+  }
+
+ private:
+  std::string_view dump_;
+  int32_t position_;
+};
+
+void AppendReportLine(std::string& report, int line, std::string_view raw_type,
+                      std::string_view expected, std::string_view found,
+                      bool passed) {
+  report += PadColumn(std::to_string(line), 1);
+  report += PadColumn(raw_type, 2);
+  report += PadColumn(expected, 3);
+  report += PadColumn(found, 3);
+  report += passed ? " " : "***";
+  report += kCrLf;
+}
+
+bool CheckLine(int number, std::string_view line, DumpCursor& cursor,
+               std::string& report) {
+  const std::string_view raw_type = GetField(line, 1, ",");
+  const std::string_view value = GetField(line, 2, ",");
+  const std::string_view found = cursor.Take(FieldWidth(raw_type));
+  if (!IsNumberType(raw_type)) {
+    const bool passed = found == value;
+    AppendReportLine(report, number, raw_type, value, found, passed);
+    return passed;
+  }
+  const Fixed expected = Valor(value);
+  const Fixed actual = BinaryValue(found);
+  const bool passed = value == "NOCHECK" || expected == actual;
+  AppendReportLine(report, number, raw_type, FormatFixed(expected),
+                   FormatFixed(actual), passed);
+  return passed;
+}
+
+}  // namespace
+
+double NumericPrefix(std::string_view text) {
+  UnblankedReader in(text);
+  std::string number;
+  if (in.PeekIsOneOf("+-")) in.TakeInto(number);
+  size_t digits = in.TakeDigitsInto(number);
+  if (in.Peek() == '.') {
+    in.TakeInto(number);
+    digits += in.TakeDigitsInto(number);
+  }
+  if (digits == 0) return 0.0;
+  if (in.PeekIsOneOf("eE")) {
+    const size_t mantissa_end = number.size();
+    in.TakeInto(number);
+    if (in.PeekIsOneOf("+-")) in.TakeInto(number);
+    if (in.TakeDigitsInto(number) == 0) number.resize(mantissa_end);
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+Fixed Valor(std::string_view text) {
+  if (StartsWithIgnoringCase(text, "0X")) {
+    return PositionalValue(text.substr(2), 4, HexDigit);
+  }
+  return FixedFromDouble(NumericPrefix(text));
+}
+
+Fixed BinaryValue(std::string_view bytes) {
+  return PositionalValue(bytes, 8, ByteValue);
+}
+
+bool CompareFile(std::string_view dump, std::string_view expectation,
+                 std::string& report) {
+  if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {
+    expectation.remove_prefix(at + 6);
+  }
+  report = kReportHeader;
+  const std::vector<std::string_view> lines = SplitFields(expectation, kCrLf);
+  DumpCursor cursor(dump);
+  bool passed = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    passed = CheckLine(static_cast<int>(i) + 1, lines[i], cursor, report) && passed;
+  }
+  return passed;
+}
+
+}  // namespace tester

@@ -1,0 +1,222 @@
+#include "check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "error.h"
+#include "fields.h"
+
+namespace tester {
+namespace {
+
+const std::string kHeader =
+    "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n"
+    "=====\t====\t\t========\t\t==========\t\t===\r\n";
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes += static_cast<char>(v);
+  return bytes;
+}
+
+// The error description CompareFile raises, or "" when it returns.
+std::string ErrorOf(const std::string& dump, const std::string& expectation) {
+  std::string report;
+  try {
+    CompareFile(dump, expectation, report);
+  } catch (const Error& error) {
+    return error.description;
+  }
+  return "";
+}
+
+TEST(ValorTest, ReadsDecimalAndHexadecimal) {
+  const struct {
+    std::string text;
+    Fixed expected;
+  } cases[] = {
+      {"5", 50000},          {"-1", -10000},        {"+7", 70000},
+      {"12abc", 120000},     {"1 2", 120000},       {" \t\n3", 30000},
+      {"- 5", -50000},       {".5", 5000},          {"-.25", -2500},
+      {"5.", 50000},         {"1.5.3", 15000},      {"1e3", 10000000},
+      {"1E+2", 1000000},     {"25e-1", 25000},      {"1e", 10000},
+      {"1e+", 10000},        {"1 e 2", 1000000},    {"e5", 0},
+      {"", 0},               {"abc", 0},            {"--5", 0},
+      {".", 0},              {"NOCHECK", 0},        {"1.23456", 12346},
+      {"\r5", 0},            {"1d2", 10000},        {"&H10", 0},
+      {"0X1F", 310000},      {"0XFF", 2550000},
+      {"0x", 0},             {"0X0001", 10000},     {" 0X1F", 0},
+      {"0XFFFFFFFF", 42949672950000},
+      {"0X" + std::string(5000, '0') + "1", 10000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Valor(c.text), c.expected);
+  }
+}
+
+TEST(ValorTest, RaisesOnBadHexDigitsAndOverflow) {
+  const struct {
+    std::string text;
+    std::string description;
+  } cases[] = {
+      {"0x1f", "Numero hexadecimal invalido"},
+      {"0X1G", "Numero hexadecimal invalido"},
+      {"0X 1", "Numero hexadecimal invalido"},
+      {"0X-1", "Numero hexadecimal invalido"},
+      {"0X10000000000000", "Overflow"},  // 16^13 * 10000 > 2^63
+      {"1e15", "Overflow"},
+      {"-1e300", "Overflow"},
+      {"1e99999", "Overflow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Valor(c.text);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.description, c.description);
+    }
+  }
+  EXPECT_EQ(Valor("0XFFFFFFFFFFFF"), 2814749767106550000);  // 16^12 - 1 fits
+}
+
+TEST(BinaryValueTest, ReadsBigEndianUnsigned) {
+  EXPECT_EQ(BinaryValue(""), 0);
+  EXPECT_EQ(BinaryValue(Bytes({0xFF})), 2550000);
+  EXPECT_EQ(BinaryValue(Bytes({0x00, 0x05})), 50000);
+  EXPECT_EQ(BinaryValue(Bytes({0x01, 0x00})), 2560000);
+  EXPECT_EQ(BinaryValue(Bytes({0xFF, 0xFF, 0xFF, 0xFF})), 42949672950000);
+}
+
+struct CompareCase {
+  std::string name;
+  std::string dump;
+  std::string expectation;
+  bool passes;
+  std::string report_lines;  // the report without its header
+};
+
+TEST(CompareFileTest, ChecksEveryLineAndReportsIt) {
+  const CompareCase cases[] = {
+      {"int16 after marker", "xxVALO" + Bytes({0x00, 0x05}), "INT16,5", true,
+       "1\tINT16\t\t5\t\t\t5\t\t\t \r\n"},
+      {"text before VALOR: ignored", "VALOC", "junk VALOR:INT8,67", true,
+       "1\tINT8\t\t67\t\t\t67\t\t\t \r\n"},
+      {"no marker: fourth byte", "abcDE", "ASCII[2],DE", true,
+       "1\tASCII[2]\tDE\t\t\tDE\t\t\t \r\n"},
+      {"nocheck on int", "VALO" + Bytes({9}), "INT8,NOCHECK", true,
+       "1\tINT8\t\t0\t\t\t9\t\t\t \r\n"},
+      {"nocheck on text is literal", "VALOabcdefg", "ASCII[7],NOCHECK", false,
+       "1\tASCII[7]\tNOCHECK\t\t\tabcdefg\t\t\t***\r\n"},
+      {"nocheck word in dump", "VALONOCHECK", "ASCII[7],NOCHECK", true,
+       "1\tASCII[7]\tNOCHECK\t\t\tNOCHECK\t\t\t \r\n"},
+      {"type uppercased, shown raw", "VALO" + Bytes({7}), "int8,7", true,
+       "1\tint8\t\t7\t\t\t7\t\t\t \r\n"},
+      {"type trimmed of spaces", "VALO" + Bytes({7}), "  INT8 ,7", true,
+       "1\t  INT8 \t\t7\t\t\t7\t\t\t \r\n"},
+      {"uppercase hex", "VALO" + Bytes({0x1F}), "INT8,0X1F", true,
+       "1\tINT8\t\t31\t\t\t31\t\t\t \r\n"},
+      {"space before hex takes decimal", "VALO" + Bytes({0x1F}), "INT8, 0X1F",
+       false, "1\tINT8\t\t0\t\t\t31\t\t\t***\r\n"},
+      {"integers are unsigned", "VALO" + Bytes({0xFF}), "INT8,-1", false,
+       "1\tINT8\t\t-1\t\t\t255\t\t\t***\r\n"},
+      {"fraction never matches", "VALO" + Bytes({1}), "INT8,1.5", false,
+       "1\tINT8\t\t1.5\t\t\t1\t\t\t***\r\n"},
+      {"value with junk", "VALO" + Bytes({12}), "INT8,12abc", true,
+       "1\tINT8\t\t12\t\t\t12\t\t\t \r\n"},
+      {"leading space in text value", "VALOABCDE", "ASCII[5], ABCDE", false,
+       "1\tASCII[5]\t ABCDE\t\t\tABCDE\t\t\t***\r\n"},
+      {"ascii type followed by tab", "VALOAB", "ASCII[2]\t,AB", true,
+       "1\tASCII[2]\t\tAB\t\t\tAB\t\t\t \r\n"},
+      {"ascii without brackets reads nothing", "VALOAB", "ASCII,", true,
+       "1\tASCII\t\t\t\t\t\t\t\t \r\n"},
+      {"comma cuts the value", "VALOa,b", "ASCII[3],a,b", false,
+       "1\tASCII[3]\ta\t\t\ta,b\t\t\t***\r\n"},
+      {"past the end reads empty", "VALO" + Bytes({1}),
+       "INT8,1\r\nINT32,0\r\nASCII[3],", true,
+       "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"
+       "2\tINT32\t\t0\t\t\t0\t\t\t \r\n"
+       "3\tASCII[3]\t\t\t\t\t\t\t \r\n"},
+      {"int16 with one byte left", "VALO" + Bytes({0x07}), "INT16,7", true,
+       "1\tINT16\t\t7\t\t\t7\t\t\t \r\n"},
+      {"fields follow one another", "VALO" + Bytes({1, 0, 2, 0, 0, 0, 3}) + "xyz",
+       "INT8,1\r\nINT16,2\r\nINT32,4\r\nASCII[3],xyz", false,
+       "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"
+       "2\tINT16\t\t2\t\t\t2\t\t\t \r\n"
+       "3\tINT32\t\t4\t\t\t3\t\t\t***\r\n"
+       "4\tASCII[3]\txyz\t\t\txyz\t\t\t \r\n"},
+      {"first marker counts", "VALO" + Bytes({1}) + "VALO" + Bytes({2}),
+       "INT8,1", true, "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"},
+      {"lone LF keeps one line", "VALO" + Bytes({1}), "INT8,1\nINT8,5", true,
+       "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"},
+      {"long expected text cut", "VALO" + std::string(30, 'z'),
+       "ASCII[30]," + std::string(30, 'a'), false,
+       "1\tASCII[30]\t" + std::string(21, 'a') + "..." + std::string(21, 'z') +
+           "...***\r\n"},
+      {"text bytes kept as they are", "VALOa\tb", "ASCII[3],a\tb", true,
+       "1\tASCII[3]\ta\tb\t\t\ta\tb\t\t\t \r\n"},
+      {"width rounds half to even", "VALOabc", "ASCII[2.5],ab", true,
+       "1\tASCII[2.5]\tab\t\t\tab\t\t\t \r\n"},
+  };
+  for (const CompareCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string report;
+    EXPECT_EQ(CompareFile(c.dump, c.expectation, report), c.passes);
+    EXPECT_EQ(report, kHeader + c.report_lines);
+  }
+}
+
+TEST(CompareFileTest, RaisesForMalformedExpectations) {
+  const struct {
+    std::string expectation;
+    std::string description;
+  } cases[] = {
+      {"INT8,1\r\n", "Tipo de campo incorrecto "},  // empty last line
+      {"VALOR:\r\nINT8,1", "Tipo de campo incorrecto "},
+      {"INT64,1", "Tipo de campo incorrecto INT64"},
+      {"INT8\t,1", "Tipo de campo incorrecto INT8\t"},
+      {"FLOAT", "Tipo de campo incorrecto FLOAT"},
+      {"INT8,0x1f", "Numero hexadecimal invalido"},
+      {"INT8,0X10000000000000", "Overflow"},
+      {"ASCII[-2],x", "Invalid argument"},
+      {"ASCII[3000000000],x", "Overflow"},
+      {"ASCII[-3000000000],x", "Overflow"},
+      {"ASCII[2147483647],x", "Overflow"},  // the position passes 2^31 - 1
+      {std::string(32766, ' ') + "\r\nINT8,1", "Overflow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expectation.substr(0, 40));
+    EXPECT_EQ(ErrorOf("VALO" + Bytes({1, 2, 3}), c.expectation), c.description);
+  }
+}
+
+TEST(CompareFileTest, WalksLongExpectationsUpToThe16BitLimit) {
+  // A first line of n bytes puts the CR LF after it at n + 1 and n + 2.
+  const auto first_line = [](size_t n) {
+    return "ASCII[0]," + std::string(n - 9, 'v') + "\r\nINT8,0";
+  };
+  EXPECT_EQ(ErrorOf("VALO", first_line(32764)), "");
+  EXPECT_EQ(ErrorOf("VALO", first_line(32765)), "Overflow");
+  EXPECT_EQ(ErrorOf("VALO", "VALOR:" + first_line(32764)), "")
+      << "positions count from after VALOR:";
+
+  std::string many;
+  for (int i = 0; i < 4000; ++i) many += "INT8,0\r\n";
+  std::string report;
+  EXPECT_TRUE(CompareFile("VALO", many + "INT8,0", report));
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2 + 4001);
+}
+
+TEST(CompareFileTest, HandlesAnyBytesInTheDump) {
+  std::string dump = Bytes({0, 0xFF, '\r', '\n', 0}) + "VALO" + Bytes({0, 0x80});
+  std::string report;
+  EXPECT_TRUE(CompareFile(dump, "INT16,128", report));
+  EXPECT_FALSE(CompareFile("", "INT8,1", report));
+  EXPECT_TRUE(CompareFile("VAL", "INT32,0", report));
+}
+
+}  // namespace
+}  // namespace tester

@@ -1,0 +1,115 @@
+#include "fields.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "error.h"
+
+namespace tester {
+
+namespace {
+
+constexpr size_t kNotFound = std::string_view::npos;
+
+bool HasLetter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](unsigned char c) {
+    return std::isalpha(c) != 0;
+  });
+}
+
+bool SameIgnoringCase(unsigned char a, unsigned char b) {
+  return std::tolower(a) == std::tolower(b);
+}
+
+size_t FindDelimiter(std::string_view text, std::string_view delimiter,
+                     size_t from) {
+  if (delimiter.empty() || from > text.size()) return kNotFound;
+  if (!HasLetter(delimiter)) return text.find(delimiter, from);
+  auto hit = std::search(text.begin() + from, text.end(), delimiter.begin(),
+                         delimiter.end(), SameIgnoringCase);
+  return hit == text.end() ? kNotFound : hit - text.begin();
+}
+
+// Walks a text field by field, applying the 16-bit position limits exactly
+// where the fields are counted or passed over.
+class FieldWalker {
+ public:
+  FieldWalker(std::string_view text, std::string_view delimiter)
+      : text_(text), delimiter_(delimiter) {
+    FindNext(0);
+  }
+
+  bool HasDelimiter() const { return delimiter_at_ != kNotFound; }
+
+  std::string_view Field() const {
+    if (!HasDelimiter()) return text_.substr(field_start_);
+    return text_.substr(field_start_, delimiter_at_ - field_start_);
+  }
+
+  void Next() {
+    const size_t last_char = delimiter_at_ + delimiter_.size();  // 1-based
+    if (last_char >= kMaxFieldPosition) throw OverflowError("GetField");
+    field_start_ = last_char;
+    FindNext(field_start_);
+  }
+
+ private:
+  void FindNext(size_t from) {
+    delimiter_at_ = FindDelimiter(text_, delimiter_, from);
+    if (HasDelimiter() && delimiter_at_ + 1 > kMaxFieldPosition) {
+      throw OverflowError("GetField");
+    }
+  }
+
+  std::string_view text_;
+  std::string_view delimiter_;
+  size_t field_start_ = 0;  // 0-based
+  size_t delimiter_at_ = kNotFound;
+};
+
+}  // namespace
+
+int FieldCount(std::string_view text, std::string_view delimiter) {
+  FieldWalker walker(text, delimiter);
+  int count = 1;
+  while (walker.HasDelimiter()) {
+    walker.Next();
+    ++count;
+  }
+  return count;
+}
+
+std::string_view GetField(std::string_view text, int n,
+                          std::string_view delimiter) {
+  FieldWalker walker(text, delimiter);
+  for (int k = 1; k < n && walker.HasDelimiter(); ++k) walker.Next();
+  return walker.Field();
+}
+
+std::vector<std::string_view> SplitFields(std::string_view text,
+                                          std::string_view delimiter) {
+  FieldWalker walker(text, delimiter);
+  std::vector<std::string_view> fields{walker.Field()};
+  while (walker.HasDelimiter()) {
+    walker.Next();
+    fields.push_back(walker.Field());
+  }
+  return fields;
+}
+
+std::string PadColumn(std::string_view text, int n) {
+  if (n < 1) throw InvalidArgumentError("PadColumn");
+  const size_t width = 8 * static_cast<size_t>(n);
+  const size_t stops = text.size() / 8;
+  std::string column;
+  if (stops < static_cast<size_t>(n)) {
+    column.reserve(text.size() + n - stops);
+    column.append(text).append(n - stops, '\t');
+  } else {
+    column.reserve(width);
+    column.append(text.substr(0, width - 3)).append("...");
+  }
+  return column;
+}
+
+}  // namespace tester

@@ -1,0 +1,236 @@
+// The checker's system layer on POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform.h"
+
+namespace tester {
+
+namespace {
+
+Error FileError(std::string_view what, const std::string& path, int number) {
+  return Error{number, "tester",
+               std::string(what) + " '" + path + "': " + std::strerror(number)};
+}
+
+// Writes all of data; returns errno on failure, 0 on success.
+int WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = write(fd, data.data(), data.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
+    data.remove_prefix(written);
+  }
+  return 0;
+}
+
+class PosixInputFile : public InputFile {
+ public:
+  PosixInputFile(int fd, std::string path, int64_t size)
+      : fd_(fd), path_(std::move(path)), size_(size) {}
+  ~PosixInputFile() override { close(fd_); }
+
+  int64_t Size() const override { return size_; }
+
+  std::string ReadAll() override {
+    try {
+      return ReadToEnd();
+    } catch (const std::bad_alloc&) {
+      throw FileError("cannot read", path_, ENOMEM);
+    }
+  }
+
+ private:
+  // Reads up to end of file even if the size changed since the open.
+  std::string ReadToEnd() {
+    std::string data(static_cast<size_t>(size_) + 1, '\0');
+    size_t filled = 0;
+    for (;;) {
+      if (filled == data.size()) data.resize(data.size() * 2);
+      const ssize_t got = read(fd_, &data[filled], data.size() - filled);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw FileError("cannot read", path_, errno);
+      if (got == 0) break;
+      filled += got;
+    }
+    data.resize(filled);
+    return data;
+  }
+
+  int fd_;
+  std::string path_;
+  int64_t size_;
+};
+
+bool IsRegularFile(int directory_fd, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat info;
+  return fstatat(directory_fd, entry.d_name, &info, 0) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
+class PosixPlatform : public Platform {
+ public:
+  PosixPlatform() : progress_on_terminal_(isatty(STDERR_FILENO) == 1) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    new_file_mode_ = 0666 & ~mask;
+  }
+
+  std::string_view Separator() const override { return "/"; }
+
+  std::vector<std::string> ListSources(const std::string& directory,
+                                       const std::string& pattern) override {
+    // List the place that directory + separator + name points into.
+    const std::string place = directory + "/";
+    DIR* listing = opendir(place.c_str());
+    if (listing == nullptr) throw FileError("cannot list", directory, errno);
+    const std::string wildcard = pattern + ".s";
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = readdir(listing)) {
+      if (entry->d_name[0] != '.' &&
+          fnmatch(wildcard.c_str(), entry->d_name, 0) == 0 &&
+          IsRegularFile(dirfd(listing), *entry)) {
+        names.emplace_back(entry->d_name);
+      }
+      errno = 0;
+    }
+    const int listing_errno = errno;
+    closedir(listing);
+    if (listing_errno != 0) throw FileError("cannot list", directory, listing_errno);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
+    int fd = OpenForReading(path);
+    if (fd < 0 && errno == ENOENT) {
+      CreateEmpty(path);
+      fd = OpenForReading(path);
+    }
+    if (fd < 0) throw FileError("cannot open", path, errno);
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+      const int number = errno;
+      close(fd);
+      throw FileError("cannot open", path, number);
+    }
+    if (!S_ISREG(info.st_mode)) {
+      close(fd);
+      throw FileError("not a regular file", path,
+                      S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    }
+    return std::make_unique<PosixInputFile>(fd, path, info.st_size);
+  }
+
+  void Remove(const std::string& path) override {
+    if (unlink(path.c_str()) != 0) throw FileError("cannot delete", path, errno);
+  }
+
+  void WriteWhole(const std::string& path, std::string_view data) override {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0) throw FileError("cannot create a file beside", path, errno);
+    int number = fchmod(fd, new_file_mode_) == 0 ? WriteAll(fd, data) : errno;
+    if (close(fd) != 0 && number == 0) number = errno;
+    if (number == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
+      number = errno;
+    }
+    if (number != 0) {
+      unlink(temporary.c_str());
+      throw FileError("cannot write", path, number);
+    }
+  }
+
+  void Append(const std::string& path, std::string_view data) override {
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                        0666);
+    if (fd < 0) throw FileError("cannot open", path, errno);
+    struct stat info;
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    int number = WriteAll(fd, data);
+    // Take back a partly written block: the log holds whole blocks only.
+    if (number != 0 && regular) (void)!ftruncate(fd, info.st_size);
+    if (close(fd) != 0 && number == 0) number = errno;
+    if (number != 0) throw FileError("cannot write", path, number);
+  }
+
+  void BusyProgress(int done, int total, std::string_view name) override {
+    if (!progress_on_terminal_ || total == 0) return;
+    std::string shown(name.substr(0, 60));
+    std::replace_if(shown.begin(), shown.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+    std::fprintf(stderr, "\r\033[K[%d/%d] %s", done, total, shown.c_str());
+    std::fflush(stderr);
+  }
+
+  void BusyEnd() override {
+    if (progress_on_terminal_) std::fputs("\r\033[K", stderr);
+  }
+
+  void ShowMessage(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+
+  void ShowError(std::string_view text) override {
+    BusyEnd();
+    std::fprintf(stderr, "tester: %.*s\n", static_cast<int>(text.size()),
+                 text.data());
+  }
+
+  void ReportLogFailure(const Error& error, std::string_view log_text) override {
+    BusyEnd();
+    std::fprintf(stderr,
+                 "Ha ocurrido un error al tratar de escribir el LOG\n\n%s\n"
+                 "tester: the block meant for the log follows on standard "
+                 "output\n",
+                 error.description.c_str());
+    std::fwrite(log_text.data(), 1, log_text.size(), stdout);
+    std::fflush(stdout);
+  }
+
+ private:
+  static int OpenForReading(const std::string& path) {
+    // Non-blocking so a FIFO in place of a file cannot hang the batch.
+    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+
+  void CreateEmpty(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        0666);
+    if (fd < 0 && errno != EEXIST) throw FileError("cannot create", path, errno);
+    if (fd >= 0) close(fd);
+  }
+
+  bool progress_on_terminal_;
+  mode_t new_file_mode_;
+};
+
+}  // namespace
+
+std::string ProgramArgumentString(int argc, char** argv) {
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
+  return joined;
+}
+
+std::unique_ptr<Platform> MakeSystemPlatform() {
+  return std::make_unique<PosixPlatform>();
+}
+
+}  // namespace tester

@@ -1,0 +1,69 @@
+#ifndef TESTER_PLATFORM_H_
+#define TESTER_PLATFORM_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error.h"
+
+namespace tester {
+
+// A file opened for one test; closed (errors ignored) when destroyed.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  virtual int64_t Size() const = 0;
+  // The whole content, byte for byte. Raises Error when it cannot be read.
+  virtual std::string ReadAll() = 0;
+};
+
+// Everything the checker asks of the operating system. File operations raise
+// Error with a description that names the file and the reason.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Separator between a directory and a file name.
+  virtual std::string_view Separator() const = 0;
+
+  // Bare names of the ordinary files in directory matching pattern + ".s".
+  virtual std::vector<std::string> ListSources(const std::string& directory,
+                                               const std::string& pattern) = 0;
+
+  // Opens a file for reading; an absent one is created empty first.
+  virtual std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) = 0;
+
+  virtual void Remove(const std::string& path) = 0;
+
+  // Replaces path's content with data as a whole: the file either holds all
+  // of data or is left as it was.
+  virtual void WriteWhole(const std::string& path, std::string_view data) = 0;
+
+  // Adds data after the file's last byte, creating it when absent; on failure
+  // the file keeps its old length.
+  virtual void Append(const std::string& path, std::string_view data) = 0;
+
+  // The busy indicator: shown from the first call until BusyEnd.
+  virtual void BusyProgress(int done, int total, std::string_view name) = 0;
+  virtual void BusyEnd() = 0;
+
+  virtual void ShowMessage(std::string_view text) = 0;
+  virtual void ShowError(std::string_view text) = 0;
+
+  // The run log could not be written: tell the user, keeping log_text safe.
+  virtual void ReportLogFailure(const Error& error, std::string_view log_text) = 0;
+};
+
+// The one argument string the program was started with, as the platform
+// hands it over (argc and argv are used where the platform has nothing better).
+std::string ProgramArgumentString(int argc, char** argv);
+
+// The implementation for the system the program was built for.
+std::unique_ptr<Platform> MakeSystemPlatform();
+
+}  // namespace tester
+
+#endif  // TESTER_PLATFORM_H_

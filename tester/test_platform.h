@@ -1,0 +1,85 @@
+#ifndef TESTER_TEST_PLATFORM_H_
+#define TESTER_TEST_PLATFORM_H_
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace tester {
+
+// An in-memory platform: files are a map from path to content, and every
+// operation is recorded so tests can check what was opened, closed and written.
+class FakePlatform : public Platform {
+ public:
+  std::map<std::string, std::string> files;
+  std::set<std::string> broken;     // paths that cannot be opened or written
+  std::vector<std::string> listed;  // names the listing yields
+  bool listing_fails = false;
+  std::vector<std::string> events;
+  std::string errors_shown;
+  std::string messages_shown;
+  std::string rescued_log;  // what ReportLogFailure was handed
+  bool busy = false;
+
+  std::string_view Separator() const override { return "\\"; }
+
+  std::vector<std::string> ListSources(const std::string& directory,
+                                       const std::string& pattern) override {
+    events.push_back("list " + directory + " " + pattern);
+    if (listing_fails) throw Error{3, "fake", "cannot list '" + directory + "'"};
+    return listed;
+  }
+
+  std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
+    if (broken.count(path)) throw Error{13, "fake", "cannot open '" + path + "'"};
+    files.emplace(path, "");
+    events.push_back("open " + path);
+    return std::make_unique<File>(*this, path);
+  }
+
+  void Remove(const std::string& path) override {
+    events.push_back("remove " + path);
+    if (files.erase(path) == 0) throw Error{2, "fake", "no such file"};
+  }
+
+  void WriteWhole(const std::string& path, std::string_view data) override {
+    if (broken.count(path)) throw Error{13, "fake", "cannot write '" + path + "'"};
+    events.push_back("write " + path);
+    files[path] = data;
+  }
+
+  void Append(const std::string& path, std::string_view data) override {
+    if (broken.count(path)) throw Error{28, "fake", "disk full"};
+    files[path] += data;
+  }
+
+  void BusyProgress(int, int, std::string_view) override { busy = true; }
+  void BusyEnd() override { busy = false; }
+  void ShowMessage(std::string_view text) override { messages_shown += text; }
+  void ShowError(std::string_view text) override { errors_shown += text; }
+  void ReportLogFailure(const Error& error, std::string_view log_text) override {
+    errors_shown += error.description;
+    rescued_log = log_text;
+  }
+
+ private:
+  class File : public InputFile {
+   public:
+    File(FakePlatform& owner, std::string path)
+        : owner_(owner), path_(std::move(path)) {}
+    ~File() override { owner_.events.push_back("close " + path_); }
+    int64_t Size() const override { return owner_.files[path_].size(); }
+    std::string ReadAll() override { return owner_.files[path_]; }
+
+   private:
+    FakePlatform& owner_;
+    std::string path_;
+  };
+};
+
+}  // namespace tester
+
+#endif  // TESTER_TEST_PLATFORM_H_
