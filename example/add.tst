@@ -1,0 +1,3 @@
+Suma de enteros VALOR:INT8,12
+INT16,300
+INT32,70000

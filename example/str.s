@@ -1,0 +1,4 @@
+; str: copies a text
+        .data
+result: .ascii "VALO"
+        .ascii "hola mundo"

@@ -1,0 +1,1 @@
+VALOR:ASCII[10],hola mundo
