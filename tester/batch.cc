@@ -26,6 +26,23 @@ constexpr std::string_view kUsage =
     "Exit status: 0 every test passed, 1 some test did not pass,\n"
     "2 the directory or the log could not be used.\n";
 
+std::string CountLine(std::string_view label, int32_t count) {
+  return std::string(label) + std::to_string(count) + std::string(kCrLf);
+}
+
+// The totals that close a log block, starting with its three empty lines.
+std::string SummaryText(const BatchCounts& counts) {
+  return "\r\n\r\n\r\n"
+         "TOTALES\r\n"
+         "=======\r\n" +
+         CountLine("Con error: \t\t\t", counts.errors) +
+         CountLine("Sin .s.map: \t\t\t", counts.no_map) +
+         CountLine("Sin .tst: \t\t\t", counts.no_expectation) +
+         CountLine("Con diferencia: \t\t", counts.differences) +
+         CountLine("TEST OK: \t\t\t", counts.passed) +
+         CountLine("Total: \t\t\t\t", counts.total);
+}
+
 class Batch {
  public:
   Batch(Platform& platform, const std::string& directory)
@@ -113,23 +130,7 @@ std::vector<std::string> ListOrWarn(Platform& platform,
   }
 }
 
-std::string CountLine(std::string_view label, int32_t count) {
-  return std::string(label) + std::to_string(count) + std::string(kCrLf);
-}
-
 }  // namespace
-
-std::string SummaryText(const BatchCounts& counts) {
-  return "\r\n\r\n\r\n"
-         "TOTALES\r\n"
-         "=======\r\n" +
-         CountLine("Con error: \t\t\t", counts.errors) +
-         CountLine("Sin .s.map: \t\t\t", counts.no_map) +
-         CountLine("Sin .tst: \t\t\t", counts.no_expectation) +
-         CountLine("Con diferencia: \t\t", counts.differences) +
-         CountLine("TEST OK: \t\t\t", counts.passed) +
-         CountLine("Total: \t\t\t\t", counts.total);
-}
 
 BatchOutcome RunTests(Platform& platform, const std::string& directory,
                       const std::string& pattern, const std::string& log_path) {
@@ -139,7 +140,8 @@ BatchOutcome RunTests(Platform& platform, const std::string& directory,
       ListOrWarn(platform, directory, pattern, outcome);
   Batch batch(platform, directory);
   for (const std::string& name : names) {
-    platform.BusyProgress(batch.counts().total, names.size(), name);
+    platform.BusyProgress(batch.counts().total, static_cast<int>(names.size()),
+                           name);
     batch.Run(name);
   }
   batch.AddSummary();

@@ -28,9 +28,6 @@ struct BatchOutcome {
 BatchOutcome RunTests(Platform& platform, const std::string& directory,
                       const std::string& pattern, const std::string& log_path);
 
-// The totals that close a log block, starting with its three empty lines.
-std::string SummaryText(const BatchCounts& counts);
-
 int ExitStatus(const BatchOutcome& outcome);
 
 // The whole program: splits "directory!pattern!log" and runs the batch.
