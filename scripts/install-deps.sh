@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, where missing.
 set -euo pipefail
-packages=(cmake make g++ libgtest-dev googletest "$@")
+packages=(cmake make g++ libgtest-dev googletest flex libfl-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||

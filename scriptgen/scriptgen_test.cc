@@ -1,0 +1,187 @@
+// Runs the built scriptgen as a user would: bytes in, bytes out, exit status.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+std::string TempPath(const char* what) {
+  return ::testing::TempDir() + "scriptgen_" + std::to_string(getpid()) + "_" +
+         what;
+}
+
+int ExitStatusOf(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Starts scriptgen with the given standard input and output paths (an empty
+// output path leaves standard output closed).
+Outcome RunWith(const std::string& in_path, const std::string& out_path) {
+  const std::string err_path = TempPath("err");
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(in_path.c_str(), O_RDONLY);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, STDIN_FILENO);
+    dup2(err, STDERR_FILENO);
+    close(STDOUT_FILENO);
+    if (!out_path.empty()) {
+      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, STDOUT_FILENO);
+    }
+    execl(SCRIPTGEN_PATH, "scriptgen", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Outcome run;
+  run.status = ExitStatusOf(child);
+  run.err = ReadFile(err_path);
+  if (!out_path.empty() && out_path.rfind("/dev/", 0) != 0) {
+    run.out = ReadFile(out_path);
+  }
+  return run;
+}
+
+Outcome RunOn(const std::string& input) {
+  const std::string in_path = TempPath("in");
+  std::ofstream(in_path, std::ios::binary) << input;
+  return RunWith(in_path, TempPath("out"));
+}
+
+std::string Block(const std::string& name) {
+  return "torv9-as " + name + " -o temp.out  \n"
+         "torv9-ld temp.out -o t.map -Ttext 0x20\n"
+         "/user/diro/torv9/source/torv9-simu -miu.ma -o \n"
+         "cp memory.dmp /mnt/dos/temp/registros/beq/solve/" + name + ".map \n";
+}
+
+TEST(ScriptgenTest, WritesABlockPerNameAndCopiesTheRest) {
+  using std::string;
+  const struct {
+    string input;
+    string output;
+  } cases[] = {
+      {"", ""},
+      {"a.s\nb.s\n", Block("a.s") + "\n" + Block("b.s") + "\n"},
+      {"x.s", Block("x.s")},
+      {"t", ""},
+      {"tt\n", "\n"},
+      {"tt.s", Block("tt.s")},
+      {"tt9", Block("tt9")},
+      {"at", Block("at")},
+      {"T.s", Block("T.s")},
+      {"/test.s", Block("est.s")},
+      {"dir/a.s", Block("dir") + Block("a.s")},
+      {"t/a.s", Block("a.s")},
+      {"tests/t1.s", Block("tests") + Block("1.s")},
+      {"dir/test.s", Block("dir") + Block("est.s")},
+      {"cat/a.s", Block("cat") + Block("a.s")},
+      {"x/t", Block("x")},
+      {".", Block(".")},
+      {"a.s\r\nb.s\r\n", Block("a.s") + "\r\n" + Block("b.s") + "\r\n"},
+      {" a.s\t,b-c ", " " + Block("a.s") + "\t," + Block("b") + "-" + Block("c") + " "},
+      {string("a\0b\xff\x80", 5), Block("a") + string("\0", 1) + Block("b") + "\xff\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Outcome run = RunOn(c.input);
+    EXPECT_EQ(run.out, c.output);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+TEST(ScriptgenTest, OtherBytesPassThroughUnchanged) {
+  std::string others;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (!std::isalnum(byte) && c != '_' && c != '.' && c != '/') others += c;
+  }
+  const Outcome run = RunOn(others + others);
+  EXPECT_EQ(run.out, others + others);
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(ScriptgenTest, ANameLongerThanTheBufferComesOutWhole) {
+  const std::string name = std::string(40000, 'n') + ".s";
+  const Outcome run = RunOn("a.s\n" + name + "\nb.s");
+  EXPECT_EQ(run.out, Block("a.s") + "\n" + Block(name) + "\n" + Block("b.s"));
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(ScriptgenTest, UnreadableInputIsFatal) {
+  const Outcome run = RunWith("/", TempPath("out"));
+  EXPECT_EQ(run.err, "input in flex scanner failed\n");
+  EXPECT_EQ(run.status, 2);
+}
+
+TEST(ScriptgenTest, FailedWritesAreReportedNotHidden) {
+  const std::string in_path = TempPath("in");
+  std::ofstream(in_path, std::ios::binary) << "a.s\nb.s\n";
+  const Outcome full = RunWith(in_path, "/dev/full");
+  EXPECT_EQ(full.err,
+            "scriptgen: error writing standard output: No space left on device\n");
+  EXPECT_EQ(full.status, 2);
+  const Outcome closed = RunWith(in_path, "");
+  EXPECT_EQ(closed.err,
+            "scriptgen: error writing standard output: Bad file descriptor\n");
+  EXPECT_EQ(closed.status, 2);
+}
+
+// Reads from the terminal until `wanted` shows up; false after 10 s of silence.
+bool WaitFor(int terminal, const std::string& wanted, std::string& seen) {
+  while (seen.find(wanted) == std::string::npos) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 10000) != 1) return false;
+    char chunk[4096];
+    const ssize_t got = read(terminal, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    seen.append(chunk, got);
+  }
+  return true;
+}
+
+TEST(ScriptgenTest, OnATerminalEachLineIsAnsweredAtOnce) {
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(SCRIPTGEN_PATH, "scriptgen", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string seen;
+  ASSERT_EQ(write(terminal, "a.s\n", 4), 4);
+  EXPECT_TRUE(WaitFor(terminal, "solve/a.s.map", seen)) << seen;
+  ASSERT_EQ(write(terminal, "b.s\n", 4), 4);
+  EXPECT_TRUE(WaitFor(terminal, "solve/b.s.map", seen)) << seen;
+  ASSERT_EQ(write(terminal, "\x04", 1), 1);  // end of input
+  EXPECT_EQ(ExitStatusOf(child), 0);
+  close(terminal);
+}
+
+}  // namespace
