@@ -1,0 +1,3 @@
+        .data
+result: .ascii "VALO"
+        .half 41

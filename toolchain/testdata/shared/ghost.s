@@ -1,0 +1,1 @@
+; lies on the desktop only: the lab never saw it
