@@ -149,7 +149,7 @@ BatchOutcome RunTests(Platform& platform, const std::string& directory,
   try {
     platform.Append(log_path, batch.log_text());
   } catch (const Error& error) {
-    platform.ReportLogFailure(error, batch.log_text());
+    platform.ReportLogFailure(log_path, error, batch.log_text());
     outcome.log_failed = true;
   }
   platform.BusyEnd();

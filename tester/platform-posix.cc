@@ -129,8 +129,8 @@ class PosixPlatform : public Platform {
     }
     if (!S_ISREG(info.st_mode)) {
       close(fd);
-      throw FileError("not a regular file", path,
-                      S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+      if (S_ISDIR(info.st_mode)) throw FileError("cannot open", path, EISDIR);
+      throw Error{EINVAL, "tester", "cannot open '" + path + "': not a regular file"};
     }
     return std::make_unique<PosixInputFile>(fd, path, info.st_size);
   }
@@ -190,7 +190,8 @@ class PosixPlatform : public Platform {
                  text.data());
   }
 
-  void ReportLogFailure(const Error& error, std::string_view log_text) override {
+  void ReportLogFailure(const std::string&, const Error& error,
+                        std::string_view log_text) override {
     BusyEnd();
     std::fprintf(stderr,
                  "Ha ocurrido un error al tratar de escribir el LOG\n\n%s\n"

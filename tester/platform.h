@@ -54,7 +54,8 @@ class Platform {
   virtual void ShowError(std::string_view text) = 0;
 
   // The run log could not be written: tell the user, keeping log_text safe.
-  virtual void ReportLogFailure(const Error& error, std::string_view log_text) = 0;
+  virtual void ReportLogFailure(const std::string& log_path, const Error& error,
+                                std::string_view log_text) = 0;
 };
 
 // The one argument string the program was started with, as the platform

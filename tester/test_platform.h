@@ -60,7 +60,8 @@ class FakePlatform : public Platform {
   void BusyEnd() override { busy = false; }
   void ShowMessage(std::string_view text) override { messages_shown += text; }
   void ShowError(std::string_view text) override { errors_shown += text; }
-  void ReportLogFailure(const Error& error, std::string_view log_text) override {
+  void ReportLogFailure(const std::string&, const Error& error,
+                        std::string_view log_text) override {
     errors_shown += error.description;
     rescued_log = log_text;
   }
