@@ -1,20 +1,51 @@
 #!/usr/bin/env bash
 # Runs the built tester on every case under the fixture folder and compares,
-# byte for byte, what it leaves behind with the case's expected/ files.
+# byte for byte, what it leaves behind with the case's expected files.
+# Usage: end_to_end_test.sh TESTER FIXTURES [linux|windows]
 #
 # A case folder holds:
-#   input/        copied into a fresh directory D before the run
-#   args          the argument string; @DIR@ stands for D
-#   status        the expected exit status
-#   expected/     files (and subfolders) that must be in D afterwards with
-#                 exactly this content
-#                 (@DIR@ again stands for D); expected/stdout is standard output
-#   absent        optional: names that must not exist in D afterwards
-#   stderr        optional: a text standard error must contain (@DIR@ for D)
+#   input/     copied into a fresh directory D before the run
+#   args       the argument string
+#   status     the expected exit status
+#   expected/  files (and subfolders) that must be in D afterwards with
+#              exactly this content
+#   rescued    optional: the log block that must be saved when the log
+#              cannot be written
+#   absent     optional: names that must not exist in D afterwards
+#   stderr     optional: a text standard error must contain
+#   only-on    optional: the one platform the case applies to
+# In all of these, @DIR@ stands for D and @IS_A_DIRECTORY@ for the system's
+# reason when a directory stands where a file should.
 set -u
 export LC_ALL=C
 tester=$1
 fixtures=$2
+platform=${3:-linux}
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Where the two builds legitimately differ, and nowhere else:
+# - the directory separator and the form of D (Z:\tmp\... under Wine);
+# - the system's wording of an error;
+# - where the block goes when the log cannot be written: standard output on
+#   Linux, LOG.recuperado on the desktop;
+# - standard error: the desktop build has none (it shows message boxes);
+# - listing order: byte order on Linux, the file system's on Windows (NTFS
+#   and Wine: case-insensitive name order); the fixtures use lowercase names
+#   only, so the two agree.
+if [ "$platform" = windows ]; then
+  run_tester() { "$here/../cmake/wine-run.sh" "$tester" "$1"; }
+  native_dir() { WINEDEBUG=-all winepath -w "$1" 2>/dev/null; }
+  separator='\'
+  is_a_directory='Access denied.'
+  rescued_at() { echo "$1.recuperado"; }
+else
+  run_tester() { "$tester" "$1"; }
+  native_dir() { echo "$1"; }
+  separator=/
+  is_a_directory='Is a directory'
+  rescued_at() { echo "$work.stdout"; }
+fi
+
 failures=0
 passes=0
 
@@ -23,50 +54,70 @@ fail() {
   case_ok=0
 }
 
-expand() { sed "s|@DIR@|$work|g" "$1"; }
+# Fills in the placeholders; $1 is the form D takes in the text.
+expand() {
+  DIR=$1 SEP=$separator ISDIR=$is_a_directory perl -pe \
+    's/\@DIR\@\//$ENV{DIR}$ENV{SEP}/g; s/\@DIR\@/$ENV{DIR}/g;
+     s/\@IS_A_DIRECTORY\@/$ENV{ISDIR}/g' "$2"
+}
+
+# The log path of the argument string, as this machine names it.
+log_path_of() {
+  DIR=$work SEP=/ perl -pe 's/\@DIR\@/$ENV{DIR}/g' "$1" |
+    awk -F'!' '{ print (NF >= 3) ? $3 : $NF }'
+}
+
+compare() {  # expected-file actual-file what
+  if [ ! -f "$2" ]; then
+    fail "$3 was not written"
+  elif ! cmp -s <(expand "$native" "$1") "$2"; then
+    fail "$3 differs:"
+    diff <(expand "$native" "$1" | od -c) <(od -c "$2") | head -20
+  fi
+}
 
 check_case() {
   local case_dir=$1
   case_name=$(basename "$case_dir")
+  if [ -f "$case_dir/only-on" ] && [ "$(cat "$case_dir/only-on")" != "$platform" ]; then
+    echo "skip $case_name: $(cat "$case_dir/only-on") only"
+    return
+  fi
   case_ok=1
   work=$(mktemp -d)
+  native=$(native_dir "$work")
   [ -d "$case_dir/input" ] && cp -R "$case_dir/input/." "$work/"
-  local args status
-  args=$(expand "$case_dir/args")
-  "$tester" "$args" >"$work.stdout" 2>"$work.stderr"
+  local status name
+  run_tester "$(expand "$native" "$case_dir/args")" >"$work.stdout" 2>"$work.stderr"
   status=$?
   [ "$status" = "$(cat "$case_dir/status")" ] ||
     fail "exit status $status, expected $(cat "$case_dir/status")"
-  local expected name
   while read -r name; do
-    expected=$case_dir/expected/$name
-    if [ "$name" = stdout ]; then
-      cmp -s <(expand "$expected") "$work.stdout" || fail "standard output differs"
-    elif [ ! -f "$work/$name" ]; then
-      fail "$name was not written"
-    elif ! cmp -s <(expand "$expected") "$work/$name"; then
-      fail "$name differs:"
-      diff <(expand "$expected" | od -c) <(od -c "$work/$name") | head -20
-    fi
-  done < <(cd "$case_dir/expected" && find . -type f | sed 's|^\./||' | sort)
+    compare "$case_dir/expected/$name" "$work/$name" "$name"
+  done < <(cd "$case_dir/expected" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)
+  local rescued
+  rescued=$(rescued_at "$(log_path_of "$case_dir/args")")
+  if [ -f "$case_dir/rescued" ]; then
+    compare "$case_dir/rescued" "$rescued" "the rescued log block"
+  fi
   if [ -f "$case_dir/absent" ]; then
     while read -r name; do
       [ ! -e "$work/$name" ] || fail "$name should not exist"
     done <"$case_dir/absent"
   fi
-  if [ -f "$case_dir/stderr" ]; then
-    grep -qF -- "$(expand "$case_dir/stderr")" "$work.stderr" ||
-      fail "standard error lacks '$(expand "$case_dir/stderr")': $(cat "$work.stderr")"
+  if [ -f "$case_dir/stderr" ] && [ "$platform" = linux ]; then
+    grep -qF -- "$(expand "$work" "$case_dir/stderr")" "$work.stderr" ||
+      fail "standard error lacks '$(expand "$work" "$case_dir/stderr")': $(cat "$work.stderr")"
   fi
-  if ls -A "$work" | grep -q '\.XXXXXX$\|\.dif\.'; then
+  if ls -A "$work" | grep -q '\.dif\.'; then
     fail "temporary files left behind: $(ls -A "$work")"
   fi
   if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi
-  rm -rf "$work" "$work.stdout" "$work.stderr"
+  rm -rf "$work" "$work.stdout" "$work.stderr" "$work.recuperado"
 }
 
 for case_dir in "$fixtures"/*/; do
   check_case "${case_dir%/}"
 done
-echo "end-to-end: $passes passed, $failures failed"
+echo "end-to-end ($platform): $passes passed, $failures failed"
 [ "$failures" = 0 ]

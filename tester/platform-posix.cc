@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "arguments.h"
 #include "platform.h"
 
 namespace tester {
@@ -222,12 +223,7 @@ class PosixPlatform : public Platform {
 }  // namespace
 
 std::string ProgramArgumentString(int argc, char** argv) {
-  std::string joined;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) joined += ' ';
-    joined += argv[i];
-  }
-  return joined;
+  return JoinArguments(argc, argv);
 }
 
 std::unique_ptr<Platform> MakeSystemPlatform() {

@@ -2,9 +2,11 @@
 // the busy mouse pointer while the batch runs, and one message box.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
+#include "arguments.h"
 #include "platform.h"
 
 namespace tester {
@@ -258,17 +260,8 @@ class Win32Platform : public Platform {
 }  // namespace
 
 std::string ProgramArgumentString(int, char**) {
-  // Windows hands over one raw line: drop the program's name, quoted or not.
-  const char* line = GetCommandLineA();
-  if (*line == '"') {
-    ++line;
-    while (*line != '\0' && *line != '"') ++line;
-    if (*line == '"') ++line;
-  } else {
-    while (*line != '\0' && *line != ' ' && *line != '\t') ++line;
-  }
-  while (*line == ' ' || *line == '\t') ++line;
-  return line;
+  // Windows hands over one raw line; argv would have lost its quotes.
+  return ArgumentsAfterProgramName(GetCommandLineA());
 }
 
 std::unique_ptr<Platform> MakeSystemPlatform() {

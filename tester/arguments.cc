@@ -1,0 +1,30 @@
+#include "arguments.h"
+
+namespace tester {
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::string ArgumentsAfterProgramName(std::string_view command_line) {
+  size_t at = 0;
+  if (!command_line.empty() && command_line[0] == '"') {
+    at = command_line.find('"', 1);
+    at = at == command_line.npos ? command_line.size() : at + 1;
+  } else {
+    while (at < command_line.size() && !IsBlank(command_line[at])) ++at;
+  }
+  while (at < command_line.size() && IsBlank(command_line[at])) ++at;
+  return std::string(command_line.substr(at));
+}
+
+std::string JoinArguments(int argc, const char* const* argv) {
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
+  return joined;
+}
+
+}  // namespace tester

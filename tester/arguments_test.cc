@@ -1,0 +1,36 @@
+#include "arguments.h"
+
+#include <gtest/gtest.h>
+
+namespace tester {
+namespace {
+
+TEST(ArgumentsTest, TakesTheProgramNameOffAWindowsCommandLine) {
+  const struct {
+    const char* line;
+    const char* arguments;
+  } cases[] = {
+      {"tester.exe tests!*!run.log", "tests!*!run.log"},
+      {"\"C:\\Program Files\\tester.exe\" tests!*!run.log", "tests!*!run.log"},
+      {"\"C:\\x\\tester.exe\"tests!*!l", "tests!*!l"},
+      {"tester \t \"my tests\"!*!run.log", "\"my tests\"!*!run.log"},
+      {"tester a b", "a b"},
+      {"tester", ""},
+      {"tester   ", ""},
+      {"\"unterminated name", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ArgumentsAfterProgramName(c.line), c.arguments) << c.line;
+  }
+}
+
+TEST(ArgumentsTest, JoinsAnArgumentVectorWithSingleSpaces) {
+  const char* const none[] = {"tester"};
+  EXPECT_EQ(JoinArguments(1, none), "");
+  const char* const split[] = {"tester", "my tests!*!run", "log"};
+  EXPECT_EQ(JoinArguments(3, split), "my tests!*!run log");
+}
+
+}  // namespace
+}  // namespace tester
