@@ -1,0 +1,200 @@
+// The real POSIX layer against real files, with faults the in-memory platform
+// cannot show: files vanishing after the listing, writes failing half way.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "batch.h"
+#include "platform.h"
+
+namespace tester {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+void Put(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+class PosixPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tester_posix_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void AddPassingTest(const std::string& base) {
+    Put(dir_ / (base + ".s"), "");
+    Put(dir_ / (base + ".s.map"), "VALO\x07");
+    Put(dir_ / (base + ".tst"), "INT8,7");
+  }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Platform> platform_ = MakeSystemPlatform();
+};
+
+// Runs the real platform but calls `after_listing` once the names are known.
+class ListingHook : public Platform {
+ public:
+  ListingHook(Platform& real, std::function<void()> after_listing)
+      : real_(real), after_listing_(std::move(after_listing)) {}
+  std::string_view Separator() const override { return real_.Separator(); }
+  std::vector<std::string> ListSources(const std::string& d,
+                                       const std::string& p) override {
+    auto names = real_.ListSources(d, p);
+    after_listing_();
+    return names;
+  }
+  std::unique_ptr<InputFile> OpenOrCreate(const std::string& p) override {
+    return real_.OpenOrCreate(p);
+  }
+  void Remove(const std::string& p) override { real_.Remove(p); }
+  void WriteWhole(const std::string& p, std::string_view d) override {
+    real_.WriteWhole(p, d);
+  }
+  void Append(const std::string& p, std::string_view d) override {
+    real_.Append(p, d);
+  }
+  void BusyProgress(int, int, std::string_view) override {}
+  void BusyEnd() override {}
+  void ShowMessage(std::string_view) override {}
+  void ShowError(std::string_view) override {}
+  void ReportLogFailure(const std::string&, const Error&,
+                        std::string_view) override {}
+
+ private:
+  Platform& real_;
+  std::function<void()> after_listing_;
+};
+
+TEST_F(PosixPlatformTest, ASourceVanishingAfterTheListingEndsOnlyItsTest) {
+  AddPassingTest("a");
+  AddPassingTest("b");
+  AddPassingTest("c");
+  ListingHook hook(*platform_, [&] {
+    fs::remove(dir_ / "b.s");
+    fs::remove(dir_ / "b.s.map");
+  });
+  const fs::path log = dir_ / "run.log";
+  const BatchOutcome outcome = RunTests(hook, dir_.string(), "*", log.string());
+  EXPECT_EQ(outcome.counts.passed, 2);
+  EXPECT_EQ(outcome.counts.no_map, 1);
+  const std::string lines =
+      "Archivo:a. TEST OK\r\n"
+      "Archivo:b con error. No se encontro .map\r\n"
+      "Archivo:c. TEST OK\r\n\r\n";
+  EXPECT_EQ(Slurp(log).substr(0, lines.size()), lines);
+}
+
+TEST_F(PosixPlatformTest, TheWholeDirectoryVanishingAfterTheListing) {
+  AddPassingTest("a");
+  const fs::path log = fs::temp_directory_path() /
+                       ("tester_vanish_" + std::to_string(getpid()) + ".log");
+  ListingHook hook(*platform_, [&] { fs::remove_all(dir_); });
+  const BatchOutcome outcome = RunTests(hook, dir_.string(), "*", log.string());
+  EXPECT_EQ(outcome.counts.errors, 1);
+  const std::string line = "Archivo:a con error. cannot create '" +
+                           dir_.string() + "/a.s.map': No such file or directory";
+  EXPECT_EQ(Slurp(log).substr(0, line.size()), line);
+  fs::remove(log);
+}
+
+// Lets files grow to `limit` bytes at most; writes past it fail with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_;
+};
+
+TEST_F(PosixPlatformTest, AReportFailingHalfWayLeavesNoTruncatedFile) {
+  const fs::path report = dir_ / "a.dif";
+  Put(report, "old report");
+  {
+    FileSizeLimit limit(100);
+    EXPECT_THROW(platform_->WriteWhole(report.string(), std::string(1000, 'r')),
+                 Error);
+  }
+  EXPECT_EQ(Slurp(report), "old report");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"a.dif"}) << "no temporary left";
+  platform_->WriteWhole(report.string(), "new report");
+  EXPECT_EQ(Slurp(report), "new report");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"a.dif"});
+}
+
+TEST_F(PosixPlatformTest, AnAppendFailingHalfWayIsTakenBack) {
+  const fs::path log = dir_ / "run.log";
+  Put(log, "older block\r\n");
+  {
+    FileSizeLimit limit(100);
+    try {
+      platform_->Append(log.string(), std::string(1000, 'b'));
+      ADD_FAILURE() << "the write should fail";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.description,
+                "cannot write '" + log.string() + "': File too large");
+    }
+  }
+  EXPECT_EQ(Slurp(log), "older block\r\n");
+}
+
+TEST_F(PosixPlatformTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
+  std::string bytes("\0\xff\r\nVALO", 8);
+  Put(dir_ / "d.s.map", bytes);
+  auto file = platform_->OpenOrCreate((dir_ / "d.s.map").string());
+  EXPECT_EQ(file->Size(), 8);
+  EXPECT_EQ(file->ReadAll(), bytes);
+  auto created = platform_->OpenOrCreate((dir_ / "new.tst").string());
+  EXPECT_EQ(created->Size(), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "new.tst"));
+}
+
+TEST_F(PosixPlatformTest, ListsMatchingRegularFilesInByteOrder) {
+  for (const char* name : {"b.s", "B.s", "a.s", "a.S", ".h.s", "ab.s", "c.sx"}) {
+    Put(dir_ / name, "");
+  }
+  fs::create_directory(dir_ / "d.s");
+  fs::create_symlink(dir_ / "a.s", dir_ / "link.s");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "dangling.s");
+  const std::vector<std::string> all = {"B.s", "a.s", "ab.s", "b.s", "link.s"};
+  EXPECT_EQ(platform_->ListSources(dir_.string(), "*"), all);
+  const std::vector<std::string> some = {"B.s", "a.s", "b.s"};
+  EXPECT_EQ(platform_->ListSources(dir_.string(), "?"), some);
+}
+
+}  // namespace
+}  // namespace tester
