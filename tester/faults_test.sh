@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# File-system faults, each in a folder of its own: the batch must finish,
+# log every test (on standard output when the log cannot be written), leave
+# the other tests' results alone and leave no temporary files behind.
+# Usage: faults_test.sh TESTER
+set -u
+export LC_ALL=C
+built_tester=$1
+passes=0
+failures=0
+
+summary() {
+  printf '\r\n\r\n\r\nTOTALES\r\n=======\r\nCon error: \t\t\t%d\r\nSin .s.map: \t\t\t%d\r\nSin .tst: \t\t\t%d\r\nCon diferencia: \t\t%d\r\nTEST OK: \t\t\t%d\r\nTotal: \t\t\t\t%d\r\n' "$@"
+}
+line() { printf 'Archivo:%s%s\r\n' "$1" "$2"; }
+passing() { : >"$1/$2.s"; printf 'VALO\x07' >"$1/$2.s.map"; printf 'INT8,7' >"$1/$2.tst"; }
+failing() { : >"$1/$2.s"; printf 'VALO\x01' >"$1/$2.s.map"; printf 'INT8,7' >"$1/$2.tst"; }
+
+# Root reads and writes anything, so permission faults run as nobody.
+as_user() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
+  else
+    "$@"
+  fi
+}
+
+# check NAME STATUS EXPECTED-FILE ACTUAL-FILE [STDERR-TEXT]
+check() {
+  local ok=1
+  if [ "$status" != "$2" ]; then
+    echo "FAIL $1: exit status $status, expected $2"; ok=0
+  fi
+  if ! cmp -s "$3" "$4"; then
+    echo "FAIL $1: log block differs"; diff <(od -c "$3") <(od -c "$4") | head; ok=0
+  fi
+  if [ -n "${5:-}" ] && ! grep -qF -- "$5" "$work/err"; then
+    echo "FAIL $1: standard error lacks '$5': $(cat "$work/err")"; ok=0
+  fi
+  if [ -n "$(find "$dir" -name '*.dif.*')" ]; then
+    echo "FAIL $1: temporary files left: $(find "$dir" -name '*.dif.*')"; ok=0
+  fi
+  if [ "$ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi
+}
+
+new_case() {
+  work=$(mktemp -d)
+  chmod 755 "$work"
+  dir=$work/tests
+  mkdir "$dir"
+  # A copy nobody can run, wherever the build folder lies.
+  cp "$built_tester" "$work/tester"
+  chmod 755 "$work/tester"
+  tester=$work/tester
+}
+
+run() {  # [as_user] argument-string
+  status=0
+  "$@" >"$work/out" 2>"$work/err" || status=$?
+}
+
+# The log's folder does not exist: the block goes to standard output.
+new_case
+passing "$dir" a
+run "$tester" "$dir!*!$dir/nope/run.log"
+{ line a '. TEST OK'; summary 0 0 0 0 1 1; } >"$work/expected"
+check log_in_missing_folder 2 "$work/expected" "$work/out" \
+  "cannot open '$dir/nope/run.log': No such file or directory"
+rm -rf "$work"
+
+# Unreadable dump and expectation: those tests end in error, the rest pass.
+new_case
+passing "$dir" a
+passing "$dir" b
+passing "$dir" c
+chmod 777 "$dir"
+chmod 000 "$dir/b.s.map" "$dir/c.tst"
+run as_user "$tester" "$dir!*!$dir/run.log"
+{ line a '. TEST OK'
+  line b " con error. cannot open '$dir/b.s.map': Permission denied"
+  line c " con error. cannot open '$dir/c.tst': Permission denied"
+  summary 2 0 0 0 1 3; } >"$work/expected"
+check unreadable_inputs 1 "$work/expected" "$dir/run.log"
+rm -rf "$work"
+
+# A folder nobody may write to: no dump can be created, no report written,
+# no log appended; everything is still told, nothing is lost.
+new_case
+passing "$dir" a
+failing "$dir" f
+: >"$dir/m.s"
+chmod 555 "$dir"
+run as_user "$tester" "$dir!*!$dir/run.log"
+{ line a '. TEST OK'
+  line f '. HUBO DIFERENCIAS (ver archivo f.dif)'
+  line f " con error. cannot create a file beside '$dir/f.dif': Permission denied"
+  line m " con error. cannot create '$dir/m.s.map': Permission denied"
+  summary 2 0 0 1 1 3; } >"$work/expected"
+check read_only_folder 2 "$work/expected" "$work/out" \
+  "cannot open '$dir/run.log': Permission denied"
+chmod 755 "$dir"
+rm -rf "$work"
+
+# A FIFO and an endless device where files should be: no hang, no flood.
+new_case
+passing "$dir" a
+: >"$dir/p.s"
+mkfifo "$dir/p.s.map"
+: >"$dir/z.s"
+printf 'VALO\x07' >"$dir/z.s.map"
+ln -s /dev/zero "$dir/z.tst"
+run timeout 60 "$tester" "$dir!*!$dir/run.log"
+{ line a '. TEST OK'
+  line p " con error. cannot open '$dir/p.s.map': not a regular file"
+  line z " con error. cannot open '$dir/z.tst': not a regular file"
+  summary 2 0 0 0 1 3; } >"$work/expected"
+check fifo_and_device 1 "$work/expected" "$dir/run.log"
+rm -rf "$work"
+
+# A dump of 400 MB (sparse: cheap to make) with its marker at the very end.
+new_case
+: >"$dir/big.s"
+truncate -s 400M "$dir/big.s.map"
+printf 'VALO\x00\x2a' >>"$dir/big.s.map"
+printf 'VALOR:INT16,42' >"$dir/big.tst"
+passing "$dir" small
+run "$tester" "$dir!*!$dir/run.log"
+{ line big '. TEST OK'; line small '. TEST OK'; summary 0 0 0 0 2 2; } >"$work/expected"
+check huge_dump 0 "$work/expected" "$dir/run.log"
+rm -rf "$work"
+
+echo "faults: $passes passed, $failures failed"
+[ "$failures" = 0 ]
