@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,44 @@ TEST(ScriptgenTest, OnATerminalEachLineIsAnsweredAtOnce) {
   ASSERT_EQ(write(terminal, "\x04", 1), 1);  // end of input
   EXPECT_EQ(ExitStatusOf(child), 0);
   close(terminal);
+}
+
+// Peak memory (KB) of scriptgen filtering `megabytes` MB of names from a
+// pipe to /dev/null; the input is made on the fly, never held whole.
+long PeakKilobytesFiltering(int megabytes) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipe_ends[0], STDIN_FILENO);
+    close(pipe_ends[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    execl(SCRIPTGEN_PATH, "scriptgen", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipe_ends[0]);
+  std::string chunk;
+  while (chunk.size() < (1 << 20)) chunk += "test_0123.s\n";
+  chunk.resize(1 << 20);
+  for (int i = 0; i < megabytes; ++i) {
+    if (write(pipe_ends[1], chunk.data(), chunk.size()) < 0) break;
+  }
+  close(pipe_ends[1]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+TEST(ScriptgenTest, MemoryDoesNotGrowWithTheInput) {
+  const long small = PeakKilobytesFiltering(1);
+  const long large = PeakKilobytesFiltering(100);
+  ASSERT_GT(small, 0);
+  ASSERT_GT(large, 0);
+  EXPECT_LT(large - small, 4096) << small << " KB for 1 MB, " << large
+                                 << " KB for 100 MB";
 }
 
 }  // namespace
