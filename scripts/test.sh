@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine
+bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang libclang-rt-14-dev
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
@@ -14,3 +14,10 @@ cmake -S . -B build-win -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 cmake --build build-win -j"$jobs"
 ctest --test-dir build-win --output-on-failure
+
+# Every test again with AddressSanitizer and UBSan: any finding fails the run.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARNESS_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+bash fuzz/run.sh 15
