@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -69,6 +70,55 @@ Fixed PositionalValue(std::string_view digits, int bits, DigitOf digit_of) {
     total = AddFixed(total, FixedFromDouble(std::ldexp(digit, exponent)));
   }
   return total;
+}
+
+// Reads a normalized decimal (sign, digits, ".", digits, exponent) the fast
+// way when that gives the very double strtod would: at most 15 significant
+// digits scaled by a power of ten a double holds exactly, so one correctly
+// rounded multiply or divide (Clinger's fast path).
+bool ReadShortDecimal(std::string_view number, double& value) {
+  static constexpr double kPowersOfTen[] = {
+      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMaxDigits = 15;
+  constexpr int kMaxScale = 22;
+  size_t at = 0;
+  const bool negative = number[at] == '-';
+  if (number[at] == '+' || number[at] == '-') ++at;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int scale = 0;
+  bool in_fraction = false;
+  for (; at < number.size(); ++at) {
+    const char c = number[at];
+    if (c == '.') {
+      in_fraction = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if ((mantissa != 0 || c != '0') && ++digits > kMaxDigits) return false;
+    mantissa = mantissa * 10 + (c - '0');
+    if (in_fraction) --scale;
+  }
+  if (at < number.size()) {  // an exponent: E, optional sign, digits
+    const std::string_view exponent = number.substr(at + 1);
+    int parsed = 0;
+    const char* first = exponent.data() + (exponent[0] == '+' ? 1 : 0);
+    const auto [end, error] =
+        std::from_chars(first, exponent.data() + exponent.size(), parsed);
+    if (error != std::errc() || end != exponent.data() + exponent.size()) return false;
+    if (parsed > 1000 || parsed < -1000) return false;
+    scale += parsed;
+  }
+  if (mantissa == 0) {
+    value = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (scale < -kMaxScale || scale > kMaxScale) return false;
+  const double magnitude = scale < 0 ? mantissa / kPowersOfTen[-scale]
+                                     : mantissa * kPowersOfTen[scale];
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 int HexDigit(char c) {
@@ -156,10 +206,12 @@ class DumpCursor {
 void AppendReportLine(std::string& report, int line, std::string_view raw_type,
                       std::string_view expected, std::string_view found,
                       bool passed) {
-  report += PadColumn(std::to_string(line), 1);
-  report += PadColumn(raw_type, 2);
-  report += PadColumn(expected, 3);
-  report += PadColumn(found, 3);
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, line).ptr;
+  AppendColumn(report, std::string_view(number, end - number), 1);
+  AppendColumn(report, raw_type, 2);
+  AppendColumn(report, expected, 3);
+  AppendColumn(report, found, 3);
   report += passed ? " " : "***";
   report += kCrLf;
 }
@@ -200,6 +252,8 @@ double NumericPrefix(std::string_view text) {
     if (in.PeekIsOneOf("+-")) in.TakeInto(number);
     if (in.TakeDigitsInto(number) == 0) number.resize(mantissa_end);
   }
+  double value;
+  if (ReadShortDecimal(number, value)) return value;
   return std::strtod(number.c_str(), nullptr);
 }
 
@@ -211,7 +265,13 @@ Fixed Valor(std::string_view text) {
 }
 
 Fixed BinaryValue(std::string_view bytes) {
-  return PositionalValue(bytes, 8, ByteValue);
+  // Up to six bytes every term is exact in a double, so plain integer
+  // arithmetic gives the same value; INT fields are at most four.
+  constexpr size_t kExactBytes = 6;
+  if (bytes.size() > kExactBytes) return PositionalValue(bytes, 8, ByteValue);
+  uint64_t value = 0;
+  for (const char byte : bytes) value = value << 8 | static_cast<unsigned char>(byte);
+  return static_cast<Fixed>(value) * kFixedScale;
 }
 
 bool CompareFile(std::string_view dump, std::string_view expectation,
@@ -221,6 +281,8 @@ bool CompareFile(std::string_view dump, std::string_view expectation,
   }
   report = kReportHeader;
   const std::vector<std::string_view> lines = SplitFields(expectation, kCrLf);
+  constexpr size_t kTypicalLineLength = 48;
+  report.reserve(report.size() + lines.size() * kTypicalLineLength);
   DumpCursor cursor(dump);
   bool passed = true;
   for (size_t i = 0; i < lines.size(); ++i) {

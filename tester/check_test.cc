@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "error.h"
@@ -83,12 +85,43 @@ TEST(ValorTest, RaisesOnBadHexDigitsAndOverflow) {
   EXPECT_EQ(Valor("0XFFFFFFFFFFFF"), 2814749767106550000);  // 16^12 - 1 fits
 }
 
+// Short decimals skip strtod; they must still give its very double.
+TEST(ValorTest, DecimalReadingAgreesWithStrtod) {
+  uint64_t seed = 42;
+  const auto next = [&seed](int below) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<int>((seed >> 33) % below);
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = next(4) == 0 ? "-" : "";
+    for (int n = next(18); n > 0; --n) text += static_cast<char>('0' + next(10));
+    if (next(2) == 0) text += ".";
+    for (int n = next(18); n > 0; --n) text += static_cast<char>('0' + next(10));
+    if (next(3) == 0) text += "e" + std::to_string(next(60) - 30);
+    SCOPED_TRACE(text);
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const double read = NumericPrefix(text);
+    EXPECT_EQ(std::memcmp(&expected, &read, sizeof read) == 0 ||
+                  (expected == 0 && read == 0),
+              true) << expected << " vs " << read;
+  }
+  EXPECT_EQ(NumericPrefix("0.1"), 0.1);
+  EXPECT_EQ(NumericPrefix("123456789012345e-22"), 123456789012345e-22);
+  EXPECT_EQ(NumericPrefix("9007199254740993"), 9007199254740993.0);
+  EXPECT_EQ(NumericPrefix("0e999999"), 0.0);
+}
+
 TEST(BinaryValueTest, ReadsBigEndianUnsigned) {
   EXPECT_EQ(BinaryValue(""), 0);
   EXPECT_EQ(BinaryValue(Bytes({0xFF})), 2550000);
   EXPECT_EQ(BinaryValue(Bytes({0x00, 0x05})), 50000);
   EXPECT_EQ(BinaryValue(Bytes({0x01, 0x00})), 2560000);
   EXPECT_EQ(BinaryValue(Bytes({0xFF, 0xFF, 0xFF, 0xFF})), 42949672950000);
+  EXPECT_EQ(BinaryValue(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})),
+            2814749767106550000);
+  EXPECT_EQ(BinaryValue(Bytes({0, 0, 0, 0, 0, 0, 0, 0, 1})), 10000);
+  EXPECT_EQ(BinaryValue(Bytes({1, 0, 0, 0, 0, 0, 0})), 2814749767106560000);
+  EXPECT_THROW(BinaryValue(Bytes({4, 0, 0, 0, 0, 0, 0})), Error);  // 2^50 * 10^4
 }
 
 struct CompareCase {

@@ -97,18 +97,19 @@ std::vector<std::string_view> SplitFields(std::string_view text,
   return fields;
 }
 
-std::string PadColumn(std::string_view text, int n) {
+void AppendColumn(std::string& out, std::string_view text, int n) {
   if (n < 1) throw InvalidArgumentError("PadColumn");
-  const size_t width = 8 * static_cast<size_t>(n);
   const size_t stops = text.size() / 8;
-  std::string column;
   if (stops < static_cast<size_t>(n)) {
-    column.reserve(text.size() + n - stops);
-    column.append(text).append(n - stops, '\t');
+    out.append(text).append(n - stops, '\t');
   } else {
-    column.reserve(width);
-    column.append(text.substr(0, width - 3)).append("...");
+    out.append(text.substr(0, 8 * static_cast<size_t>(n) - 3)).append("...");
   }
+}
+
+std::string PadColumn(std::string_view text, int n) {
+  std::string column;
+  AppendColumn(column, text, n);
   return column;
 }
 

@@ -30,6 +30,9 @@ std::vector<std::string_view> SplitFields(std::string_view text,
 // n < 1 raises InvalidArgumentError.
 std::string PadColumn(std::string_view text, int n);
 
+// PadColumn's result added to the end of out, without a string of its own.
+void AppendColumn(std::string& out, std::string_view text, int n);
+
 }  // namespace tester
 
 #endif  // TESTER_FIELDS_H_

@@ -1,5 +1,6 @@
 #include "fixed_point.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "error.h"
@@ -36,13 +37,19 @@ std::string FormatFixed(Fixed value) {
   // Work on the magnitude as unsigned so INT64_MIN needs no special case.
   const uint64_t magnitude =
       value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string text = value < 0 ? "-" : "";
-  text += std::to_string(magnitude / kFixedScale);
-  const uint64_t fraction = magnitude % kFixedScale;
-  if (fraction == 0) return text;
-  std::string decimals = std::to_string(fraction + kFixedScale).substr(1);
-  decimals.erase(decimals.find_last_not_of('0') + 1);
-  return text + "." + decimals;
+  char text[32];
+  char* end = text;
+  if (value < 0) *end++ = '-';
+  end = std::to_chars(end, text + sizeof text, magnitude / kFixedScale).ptr;
+  uint64_t fraction = magnitude % kFixedScale;
+  if (fraction != 0) {
+    *end++ = '.';
+    for (uint64_t digit = kFixedScale / 10; fraction != 0; digit /= 10) {
+      *end++ = static_cast<char>('0' + fraction / digit);
+      fraction %= digit;
+    }
+  }
+  return std::string(text, end);
 }
 
 }  // namespace tester

@@ -1,0 +1,62 @@
+// Function-level figures for the check, so a regression shows where it is.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "check.h"
+#include "code_bytes.h"
+#include "fields.h"
+
+namespace {
+
+// The longest expectation the 16-bit limit allows, one byte field per line.
+void BM_CompareFileLongExpectation(benchmark::State& state) {
+  std::string expectation;
+  while (expectation.size() + 8 < 32767) expectation += "INT8,1\r\n";
+  expectation += "INT8,1";
+  const std::string dump = "VALO" + std::string(4096, '\x01');
+  std::string report;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tester::CompareFile(dump, expectation, report));
+  }
+  state.SetBytesProcessed(state.iterations() * expectation.size());
+}
+BENCHMARK(BM_CompareFileLongExpectation);
+
+void BM_CompareFileTextLines(benchmark::State& state) {
+  std::string expectation = "ASCII[10],abcdefghij";
+  while (expectation.size() + 22 < 32767) expectation += "\r\nASCII[10],abcdefghij";
+  const std::string dump = "VALO" + std::string(20000, 'a');
+  std::string report;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tester::CompareFile(dump, expectation, report));
+  }
+  state.SetBytesProcessed(state.iterations() * expectation.size());
+}
+BENCHMARK(BM_CompareFileTextLines);
+
+// The marker near the end of a dump that looks like code.
+void BM_MarkerSearch(benchmark::State& state) {
+  std::string dump = CodeBytes(state.range(0), 7);
+  dump.replace(dump.size() - 64, 5, "VALO\x07");
+  std::string report;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tester::CompareFile(dump, "INT8,7", report));
+  }
+  state.SetBytesProcessed(state.iterations() * dump.size());
+}
+BENCHMARK(BM_MarkerSearch)->Arg(64 << 10)->Arg(1 << 20);
+
+void BM_SplitLines(benchmark::State& state) {
+  std::string text;
+  while (text.size() + 8 < 32767) text += "INT8,1\r\n";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tester::SplitFields(text, "\r\n"));
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_SplitLines);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,82 @@
+// Writes the benchmark's test folders. Deterministic: the same arguments
+// always give the same bytes.
+//   make_data dumps DIR COUNT DUMP_BYTES MARKER_OFFSET   passing tests
+//   make_data lines DIR COUNT                            ~32 KB expectations
+//   make_data names FILE COUNT                           source names
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "code_bytes.h"
+
+namespace {
+
+constexpr char kFields[] = "VALO\x01\x00\x02\x00\x00\x00\x03hello";
+constexpr char kExpectation[] =
+    "Valores VALOR:INT8,1\r\nINT16,2\r\nINT32,3\r\nASCII[5],hello";
+
+void Write(const std::string& path, const std::string& content) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(content.data(), content.size());
+  if (!file) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+}
+
+std::string TestName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "test%05d", i);
+  return name;
+}
+
+void MakeDumps(const std::string& dir, int count, size_t size, size_t marker) {
+  std::string dump = CodeBytes(size, 7);
+  dump.replace(marker, sizeof kFields - 1, kFields, sizeof kFields - 1);
+  for (int i = 0; i < count; ++i) {
+    const std::string base = dir + "/" + TestName(i);
+    Write(base + ".s", "");
+    Write(base + ".s.map", dump);
+    Write(base + ".tst", kExpectation);
+  }
+}
+
+// As many 8-byte lines as fit before the 16-bit limit, all passing.
+void MakeLines(const std::string& dir, int count) {
+  std::string expectation;
+  while (expectation.size() + 8 < 32767) expectation += "INT8,1\r\n";
+  expectation += "INT8,1";
+  const std::string dump = "VALO" + std::string(4096, '\x01');
+  for (int i = 0; i < count; ++i) {
+    const std::string base = dir + "/" + TestName(i);
+    Write(base + ".s", "");
+    Write(base + ".s.map", dump);
+    Write(base + ".tst", expectation);
+  }
+}
+
+void MakeNames(const std::string& path, int count) {
+  std::string names;
+  for (int i = 0; i < count; ++i) names += "test" + std::to_string(100000 + i) + ".s\n";
+  Write(path, names);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string kind = argc > 1 ? argv[1] : "";
+  if (kind == "dumps" && argc == 6) {
+    MakeDumps(argv[2], std::atoi(argv[3]), std::strtoul(argv[4], nullptr, 10),
+              std::strtoul(argv[5], nullptr, 10));
+  } else if (kind == "lines" && argc == 4) {
+    MakeLines(argv[2], std::atoi(argv[3]));
+  } else if (kind == "names" && argc == 4) {
+    MakeNames(argv[2], std::atoi(argv[3]));
+  } else {
+    std::fprintf(stderr, "usage: make_data dumps|lines|names ...\n");
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The performance benchmark: builds a Release tree in build-bench/, makes its
+# own data (in $BENCH_DATA, default /tmp/harness-bench, about 2 GB, kept for
+# the next run) and measures tester and scriptgen against cat reading the
+# same bytes, as ratios of medians (hyperfine: 1 warm-up, 5 runs), plus
+# time per test at three batch sizes, peak memory and the microbenchmarks.
+# Usage: bash bench/run.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/install-deps.sh hyperfine libbenchmark-dev time bc
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHARNESS_BENCH=ON \
+  -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" >/dev/null
+bin=$root/build-bench
+data=${BENCH_DATA:-/tmp/harness-bench}
+mkdir -p "$data"
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+make_once() {  # folder, then make_data's arguments after the folder
+  local dir=$data/$1 kind=$2
+  shift 2
+  if [ ! -f "$dir/.complete" ]; then
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    "$bin/bench/make_data" "$kind" "$dir" "$@"
+    touch "$dir/.complete"
+  fi
+}
+
+echo "making data in $data (once)"
+make_once dumps64k dumps 10000 65536 32768
+make_once dumps1m dumps 1000 1048576 1048000
+make_once lines lines 1000
+make_once scale2500 dumps 2500 4096 2048
+make_once scale5000 dumps 5000 4096 2048
+make_once scale10000 dumps 10000 4096 2048
+make_once big dumps 10 65536 32768
+if [ ! -f "$data/big/huge.s.map" ]; then
+  : >"$data/big/huge.s"
+  head -c 268435456 /dev/zero >"$data/big/huge.s.map"
+  printf 'VALO\x07' | dd of="$data/big/huge.s.map" bs=1 seek=268435000 conv=notrunc status=none
+  printf 'INT8,7' >"$data/big/huge.tst"
+fi
+if [ ! -f "$data/big1000/.complete" ]; then
+  make_once big1000 dumps 1000 65536 32768
+  ln -sf "$data/big/huge.s" "$data/big/huge.s.map" "$data/big/huge.tst" "$data/big1000/"
+fi
+[ -f "$data/names" ] || "$bin/bench/make_data" names "$data/names" 1000000
+"$bin/scriptgen/scriptgen" <"$data/names" >"$data/script"
+
+median() {  # hyperfine CSV -> median of row $2 (1-based)
+  awk -F, -v row="$2" 'NR == row + 1 { print $4 }' "$1"
+}
+
+compare() {  # label, folder
+  local label=$1 dir=$data/$2
+  hyperfine -N --warmup 1 --runs 5 --export-csv "$results/$label.csv" \
+    "$bin/tester/tester $dir!*!/dev/null" \
+    "sh -c 'cat $dir/*.s.map $dir/*.tst >/dev/null'" >/dev/null 2>&1 || true
+  local t c
+  t=$(median "$results/$label.csv" 1)
+  c=$(median "$results/$label.csv" 2)
+  printf '%-44s tester %8.3f s   cat %8.3f s   ratio %5.2f\n' "$label" "$t" "$c" \
+    "$(echo "$t / $c" | bc -l)"
+}
+
+echo
+echo "== tester against cat reading the same files (target: ratio <= 1.5)"
+compare "10,000 tests, 64 KiB dumps" dumps64k
+compare "1,000 tests, 1 MiB dumps, marker at the end" dumps1m
+compare "1,000 tests, 32 KB expectations" lines
+
+echo
+echo "== time per test as the batch grows (target: flat within 10%)"
+for n in 2500 5000 10000; do
+  hyperfine -N --warmup 1 --runs 5 --export-csv "$results/s$n.csv" \
+    "$bin/tester/tester $data/scale$n!*!/dev/null" >/dev/null 2>&1 || true
+  t=$(median "$results/s$n.csv" 1)
+  printf '%6d tests: %8.3f s   %6.2f us per test\n' "$n" "$t" \
+    "$(echo "$t * 1000000 / $n" | bc -l)"
+done
+
+echo
+echo "== peak memory with a 256 MiB dump (target: <= 272 MiB, whatever the count)"
+for dir in big big1000; do
+  kb=$(/usr/bin/time -f %M "$bin/tester/tester" "$data/$dir!*!/dev/null" 2>&1 >/dev/null | tail -n 1)
+  printf '%5d tests: %6.1f MiB\n' "$(ls "$data/$dir"/*.s | wc -l)" "$(echo "$kb / 1024" | bc -l)"
+done
+
+echo
+echo "== scriptgen: 1,000,000 names against cat writing as many bytes (target: <= 2.0)"
+hyperfine -N --warmup 1 --runs 5 --export-csv "$results/scriptgen.csv" \
+  "sh -c '$bin/scriptgen/scriptgen <$data/names >/dev/null'" \
+  "sh -c 'cat $data/script >/dev/null'" >/dev/null 2>&1 || true
+t=$(median "$results/scriptgen.csv" 1)
+c=$(median "$results/scriptgen.csv" 2)
+printf '%-44s scriptgen %6.3f s   cat %6.3f s   ratio %5.2f\n' \
+  "$(wc -c <"$data/names") bytes in, $(wc -c <"$data/script") out" "$t" "$c" \
+  "$(echo "$t / $c" | bc -l)"
+
+echo
+echo "== microbenchmarks"
+"$bin/bench/check_perftest" 2>/dev/null | grep '^BM_'
