@@ -61,12 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view expectation = rest.substr(split);
   std::string report;
   bool passed;
+  std::string quick_error;
+  bool quick_passed = false;
+  try {
+    quick_passed = tester::CheckPasses(dump, expectation);
+  } catch (const tester::Error& error) {
+    quick_error = error.description;
+  }
   try {
     passed = tester::CompareFile(dump, expectation, report);
   } catch (const tester::Error& error) {
-    Require(!error.description.empty());
+    Require(!error.description.empty() && error.description == quick_error);
     return 0;
   }
+  // The check without a report agrees in result and errors.
+  Require(quick_error.empty() && quick_passed == passed);
   Require(report.substr(0, kHeader.size()) == kHeader);
   Require(report.size() >= 2 && report.substr(report.size() - 2) == "\r\n");
   if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {

@@ -81,8 +81,9 @@ class Batch {
     }
     const std::string dump = dump_file->ReadAll();
     const std::string expectation = expectation_file->ReadAll();
+    // A passing test's report is never used: build one only for a failure.
     std::string report;
-    if (CompareFile(dump, expectation, report)) {
+    if (CheckPasses(dump, expectation) || CompareFile(dump, expectation, report)) {
       AddLine(base, ". TEST OK");
       ++counts_.passed;
       return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -135,12 +134,12 @@ std::string_view TrimSpaces(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view upper) {
   return text.size() >= upper.size() &&
          std::equal(upper.begin(), upper.end(), text.begin(),
-                    [](char u, char c) {
-                      return u == std::toupper(static_cast<unsigned char>(c));
-                    });
+                    [](char u, char c) { return u == AsciiUpper(c); });
 }
 
 bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
@@ -216,21 +215,40 @@ void AppendReportLine(std::string& report, int line, std::string_view raw_type,
   report += kCrLf;
 }
 
+// Checks one expectation line; adds its report line when report is given.
 bool CheckLine(int number, std::string_view line, DumpCursor& cursor,
-               std::string& report) {
-  const std::string_view raw_type = GetField(line, 1, ",");
-  const std::string_view value = GetField(line, 2, ",");
+               std::string* report) {
+  const auto [raw_type, value] = FirstTwoFields(line, ",");
   const std::string_view found = cursor.Take(FieldWidth(raw_type));
   if (!IsNumberType(raw_type)) {
     const bool passed = found == value;
-    AppendReportLine(report, number, raw_type, value, found, passed);
+    if (report) AppendReportLine(*report, number, raw_type, value, found, passed);
     return passed;
   }
   const Fixed expected = Valor(value);
   const Fixed actual = BinaryValue(found);
   const bool passed = value == "NOCHECK" || expected == actual;
-  AppendReportLine(report, number, raw_type, FormatFixed(expected),
-                   FormatFixed(actual), passed);
+  if (report) {
+    AppendReportLine(*report, number, raw_type, FormatFixed(expected),
+                     FormatFixed(actual), passed);
+  }
+  return passed;
+}
+
+bool Check(std::string_view dump, std::string_view expectation,
+           std::string* report) {
+  if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {
+    expectation.remove_prefix(at + 6);
+  }
+  if (report) *report = kReportHeader;
+  const std::vector<std::string_view> lines = SplitFields(expectation, kCrLf);
+  constexpr size_t kTypicalLineLength = 48;
+  if (report) report->reserve(report->size() + lines.size() * kTypicalLineLength);
+  DumpCursor cursor(dump);
+  bool passed = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    passed = CheckLine(static_cast<int>(i) + 1, lines[i], cursor, report) && passed;
+  }
   return passed;
 }
 
@@ -276,19 +294,11 @@ Fixed BinaryValue(std::string_view bytes) {
 
 bool CompareFile(std::string_view dump, std::string_view expectation,
                  std::string& report) {
-  if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {
-    expectation.remove_prefix(at + 6);
-  }
-  report = kReportHeader;
-  const std::vector<std::string_view> lines = SplitFields(expectation, kCrLf);
-  constexpr size_t kTypicalLineLength = 48;
-  report.reserve(report.size() + lines.size() * kTypicalLineLength);
-  DumpCursor cursor(dump);
-  bool passed = true;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    passed = CheckLine(static_cast<int>(i) + 1, lines[i], cursor, report) && passed;
-  }
-  return passed;
+  return Check(dump, expectation, &report);
+}
+
+bool CheckPasses(std::string_view dump, std::string_view expectation) {
+  return Check(dump, expectation, nullptr);
 }
 
 }  // namespace tester

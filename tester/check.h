@@ -15,6 +15,10 @@ namespace tester {
 bool CompareFile(std::string_view dump, std::string_view expectation,
                  std::string& report);
 
+// CompareFile's result and errors without building the report, for callers
+// that need the report only when the check fails.
+bool CheckPasses(std::string_view dump, std::string_view expectation);
+
 // An expected number: hexadecimal after a "0X" prefix (either case of x;
 // digits 0-9 and A-F only), otherwise the text's leading decimal number.
 Fixed Valor(std::string_view text);

@@ -23,14 +23,23 @@ std::string Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-// The error description CompareFile raises, or "" when it returns.
+// The error description CompareFile raises, or "" when it returns; the
+// check without a report must raise the same.
 std::string ErrorOf(const std::string& dump, const std::string& expectation) {
+  std::string without_report;
+  try {
+    CheckPasses(dump, expectation);
+  } catch (const Error& error) {
+    without_report = error.description;
+  }
   std::string report;
   try {
     CompareFile(dump, expectation, report);
   } catch (const Error& error) {
+    EXPECT_EQ(error.description, without_report);
     return error.description;
   }
+  EXPECT_EQ(without_report, "");
   return "";
 }
 
@@ -199,6 +208,7 @@ TEST(CompareFileTest, ChecksEveryLineAndReportsIt) {
     std::string report;
     EXPECT_EQ(CompareFile(c.dump, c.expectation, report), c.passes);
     EXPECT_EQ(report, kHeader + c.report_lines);
+    EXPECT_EQ(CheckPasses(c.dump, c.expectation), c.passes);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "fields.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "error.h"
 
@@ -11,14 +10,14 @@ namespace {
 
 constexpr size_t kNotFound = std::string_view::npos;
 
+bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
 bool HasLetter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](unsigned char c) {
-    return std::isalpha(c) != 0;
-  });
+  return std::any_of(text.begin(), text.end(), IsAsciiLetter);
 }
 
 bool SameIgnoringCase(unsigned char a, unsigned char b) {
-  return std::tolower(a) == std::tolower(b);
+  return a == b || (IsAsciiLetter(a) && (a ^ 0x20) == b);
 }
 
 size_t FindDelimiter(std::string_view text, std::string_view delimiter,
@@ -86,6 +85,15 @@ std::string_view GetField(std::string_view text, int n,
   return walker.Field();
 }
 
+std::pair<std::string_view, std::string_view> FirstTwoFields(
+    std::string_view text, std::string_view delimiter) {
+  FieldWalker walker(text, delimiter);
+  const std::string_view first = walker.Field();
+  if (!walker.HasDelimiter()) return {first, first};
+  walker.Next();
+  return {first, walker.Field()};
+}
+
 std::vector<std::string_view> SplitFields(std::string_view text,
                                           std::string_view delimiter) {
   FieldWalker walker(text, delimiter);
@@ -101,7 +109,14 @@ void AppendColumn(std::string& out, std::string_view text, int n) {
   if (n < 1) throw InvalidArgumentError("PadColumn");
   const size_t stops = text.size() / 8;
   if (stops < static_cast<size_t>(n)) {
-    out.append(text).append(n - stops, '\t');
+    constexpr std::string_view kTabs = "\t\t\t\t";
+    const size_t tabs = n - stops;
+    out.append(text);
+    if (tabs <= kTabs.size()) {
+      out.append(kTabs.substr(0, tabs));
+    } else {
+      out.append(tabs, '\t');
+    }
   } else {
     out.append(text.substr(0, 8 * static_cast<size_t>(n) - 3)).append("...");
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tester {
@@ -20,6 +21,10 @@ int FieldCount(std::string_view text, std::string_view delimiter = "\t");
 // The result points into text.
 std::string_view GetField(std::string_view text, int n,
                           std::string_view delimiter = "\t");
+
+// GetField(text, 1, delimiter) and GetField(text, 2, delimiter) in one walk.
+std::pair<std::string_view, std::string_view> FirstTwoFields(
+    std::string_view text, std::string_view delimiter);
 
 // Every field at once, with FieldCount's limits; linear in the text's size.
 std::vector<std::string_view> SplitFields(std::string_view text,
