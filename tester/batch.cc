@@ -79,8 +79,10 @@ class Batch {
       ++counts_.no_expectation;
       return;
     }
-    const std::string dump = dump_file->ReadAll();
-    const std::string expectation = expectation_file->ReadAll();
+    const FileContent dump_content = dump_file->ReadAll();
+    const FileContent expectation_content = expectation_file->ReadAll();
+    const std::string_view dump = dump_content.view();
+    const std::string_view expectation = expectation_content.view();
     // A passing test's report is never used: build one only for a failure.
     std::string report;
     if (CheckPasses(dump, expectation) || CompareFile(dump, expectation, report)) {

@@ -43,31 +43,22 @@ class PosixInputFile : public InputFile {
 
   int64_t Size() const override { return size_; }
 
-  std::string ReadAll() override {
+  // Reads up to the end of the file, even if its size changed since the open.
+  FileContent ReadAll() override {
     try {
-      return ReadToEnd();
+      return FileContent::ReadUntilEnd(size_, [this](char* into, size_t room) {
+        for (;;) {
+          const ssize_t got = read(fd_, into, room);
+          if (got >= 0) return static_cast<size_t>(got);
+          if (errno != EINTR) throw FileError("cannot read", path_, errno);
+        }
+      });
     } catch (const std::bad_alloc&) {
       throw FileError("cannot read", path_, ENOMEM);
     }
   }
 
  private:
-  // Reads up to end of file even if the size changed since the open.
-  std::string ReadToEnd() {
-    std::string data(static_cast<size_t>(size_) + 1, '\0');
-    size_t filled = 0;
-    for (;;) {
-      if (filled == data.size()) data.resize(data.size() * 2);
-      const ssize_t got = read(fd_, &data[filled], data.size() - filled);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw FileError("cannot read", path_, errno);
-      if (got == 0) break;
-      filled += got;
-    }
-    data.resize(filled);
-    return data;
-  }
-
   int fd_;
   std::string path_;
   int64_t size_;

@@ -177,7 +177,7 @@ TEST_F(PosixPlatformTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
   Put(dir_ / "d.s.map", bytes);
   auto file = platform_->OpenOrCreate((dir_ / "d.s.map").string());
   EXPECT_EQ(file->Size(), 8);
-  EXPECT_EQ(file->ReadAll(), bytes);
+  EXPECT_EQ(file->ReadAll().view(), bytes);
   auto created = platform_->OpenOrCreate((dir_ / "new.tst").string());
   EXPECT_EQ(created->Size(), 0);
   EXPECT_TRUE(fs::exists(dir_ / "new.tst"));

@@ -81,34 +81,23 @@ class Win32InputFile : public InputFile {
 
   int64_t Size() const override { return size_; }
 
-  std::string ReadAll() override {
+  // Reads up to the end of the file, even if its size changed since the open.
+  FileContent ReadAll() override {
     try {
-      return ReadToEnd();
+      return FileContent::ReadUntilEnd(size_, [this](char* into, size_t room) {
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(file_.get(), into, wanted, &got, nullptr)) {
+          throw FileError("cannot read", path_, GetLastError());
+        }
+        return static_cast<size_t>(got);
+      });
     } catch (const std::bad_alloc&) {
       throw FileError("cannot read", path_, ERROR_NOT_ENOUGH_MEMORY);
     }
   }
 
  private:
-  // Reads up to end of file even if the size changed since the open.
-  std::string ReadToEnd() {
-    std::string data(static_cast<size_t>(size_) + 1, '\0');
-    size_t filled = 0;
-    for (;;) {
-      if (filled == data.size()) data.resize(data.size() * 2);
-      const DWORD wanted = static_cast<DWORD>(
-          std::min<size_t>(data.size() - filled, 1u << 30));
-      DWORD got = 0;
-      if (!ReadFile(file_.get(), &data[filled], wanted, &got, nullptr)) {
-        throw FileError("cannot read", path_, GetLastError());
-      }
-      if (got == 0) break;
-      filled += got;
-    }
-    data.resize(filled);
-    return data;
-  }
-
   Handle file_;
   std::string path_;
   int64_t size_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "error.h"
+#include "file_content.h"
 
 namespace tester {
 
@@ -17,7 +18,7 @@ class InputFile {
   virtual ~InputFile() = default;
   virtual int64_t Size() const = 0;
   // The whole content, byte for byte. Raises Error when it cannot be read.
-  virtual std::string ReadAll() = 0;
+  virtual FileContent ReadAll() = 0;
 };
 
 // Everything the checker asks of the operating system. File operations raise

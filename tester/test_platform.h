@@ -1,6 +1,7 @@
 #ifndef TESTER_TEST_PLATFORM_H_
 #define TESTER_TEST_PLATFORM_H_
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -73,7 +74,15 @@ class FakePlatform : public Platform {
         : owner_(owner), path_(std::move(path)) {}
     ~File() override { owner_.events.push_back("close " + path_); }
     int64_t Size() const override { return owner_.files[path_].size(); }
-    std::string ReadAll() override { return owner_.files[path_]; }
+    FileContent ReadAll() override {
+      std::string_view rest = owner_.files[path_];
+      return FileContent::ReadUntilEnd(rest.size(), [&rest](char* into, size_t room) {
+        const size_t taken = std::min(room, rest.size());
+        rest.copy(into, taken);
+        rest.remove_prefix(taken);
+        return taken;
+      });
+    }
 
    private:
     FakePlatform& owner_;

@@ -1,0 +1,51 @@
+#ifndef TESTER_FILE_CONTENT_H_
+#define TESTER_FILE_CONTENT_H_
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace tester {
+
+// A file's bytes, read whole into storage that is not zeroed first, so a
+// large dump costs one copy from the system and nothing more.
+class FileContent {
+ public:
+  FileContent() = default;
+
+  std::string_view view() const { return {bytes_.get(), size_}; }
+
+  // Fills the content by calling read(into, room) until it returns 0; read
+  // returns how many bytes it put at `into` and raises its own errors.
+  // expected_size is what the file held when opened: one spare byte past it
+  // shows whether the file grew since.
+  template <typename Read>
+  static FileContent ReadUntilEnd(size_t expected_size, Read read) {
+    FileContent content;
+    content.Reserve(expected_size + 1);
+    for (;;) {
+      if (content.size_ == content.capacity_) content.Reserve(2 * content.capacity_);
+      const size_t got = read(content.bytes_.get() + content.size_,
+                              content.capacity_ - content.size_);
+      if (got == 0) return content;
+      content.size_ += got;
+    }
+  }
+
+ private:
+  void Reserve(size_t capacity) {
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (size_ != 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+    bytes_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+}  // namespace tester
+
+#endif  // TESTER_FILE_CONTENT_H_
