@@ -23,6 +23,19 @@ void BM_CompareFileLongExpectation(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareFileLongExpectation);
 
+// The same check as a passing test gets it: no report.
+void BM_CheckPassesLongExpectation(benchmark::State& state) {
+  std::string expectation;
+  while (expectation.size() + 8 < 32767) expectation += "INT8,1\r\n";
+  expectation += "INT8,1";
+  const std::string dump = "VALO" + std::string(4096, '\x01');
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tester::CheckPasses(dump, expectation));
+  }
+  state.SetBytesProcessed(state.iterations() * expectation.size());
+}
+BENCHMARK(BM_CheckPassesLongExpectation);
+
 void BM_CompareFileTextLines(benchmark::State& state) {
   std::string expectation = "ASCII[10],abcdefghij";
   while (expectation.size() + 22 < 32767) expectation += "\r\nASCII[10],abcdefghij";

@@ -158,19 +158,20 @@ int32_t AsciiWidth(std::string_view raw_type) {
   return static_cast<int32_t>(width);
 }
 
-// Bytes a field of this type takes from the dump; raises the wrong-type error.
-int32_t FieldWidth(std::string_view raw_type) {
+struct FieldType {
+  int32_t width;   // bytes taken from the dump
+  bool is_number;  // compared as a number, else as text
+};
+
+// What an expectation line's type says; raises the wrong-type error.
+FieldType ClassifyType(std::string_view raw_type) {
   const std::string_view kind = TrimSpaces(raw_type);
-  if (EqualsIgnoringCase(kind, "INT8")) return 1;
-  if (EqualsIgnoringCase(kind, "INT16")) return 2;
-  if (EqualsIgnoringCase(kind, "INT32")) return 4;
-  if (StartsWithIgnoringCase(kind, "ASCII")) return AsciiWidth(raw_type);
+  if (EqualsIgnoringCase(kind, "INT8")) return {1, true};
+  if (EqualsIgnoringCase(kind, "INT16")) return {2, true};
+  if (EqualsIgnoringCase(kind, "INT32")) return {4, true};
+  if (StartsWithIgnoringCase(kind, "ASCII")) return {AsciiWidth(raw_type), false};
   throw Error{kCheckErrorNumber, "Function CompareFile",
               "Tipo de campo incorrecto " + std::string(raw_type)};
-}
-
-bool IsNumberType(std::string_view raw_type) {
-  return StartsWithIgnoringCase(TrimSpaces(raw_type), "INT");
 }
 
 // The dump's fields, read one after another from a 1-based 32-bit position:
@@ -219,8 +220,9 @@ void AppendReportLine(std::string& report, int line, std::string_view raw_type,
 bool CheckLine(int number, std::string_view line, DumpCursor& cursor,
                std::string* report) {
   const auto [raw_type, value] = FirstTwoFields(line, ",");
-  const std::string_view found = cursor.Take(FieldWidth(raw_type));
-  if (!IsNumberType(raw_type)) {
+  const FieldType type = ClassifyType(raw_type);
+  const std::string_view found = cursor.Take(type.width);
+  if (!type.is_number) {
     const bool passed = found == value;
     if (report) AppendReportLine(*report, number, raw_type, value, found, passed);
     return passed;
