@@ -9,12 +9,18 @@
 
 namespace {
 
-// The longest expectation the 16-bit limit allows, one byte field per line.
-void BM_CompareFileLongExpectation(benchmark::State& state) {
+// The longest expectation the 16-bit limit allows, one byte field per line,
+// and a dump that passes it.
+std::string LongestExpectation() {
   std::string expectation;
   while (expectation.size() + 8 < 32767) expectation += "INT8,1\r\n";
-  expectation += "INT8,1";
-  const std::string dump = "VALO" + std::string(4096, '\x01');
+  return expectation + "INT8,1";
+}
+const std::string kDumpOfOnes = "VALO" + std::string(4096, '\x01');
+
+void BM_CompareFileLongExpectation(benchmark::State& state) {
+  const std::string expectation = LongestExpectation();
+  const std::string& dump = kDumpOfOnes;
   std::string report;
   for (auto _ : state) {
     benchmark::DoNotOptimize(tester::CompareFile(dump, expectation, report));
@@ -25,10 +31,8 @@ BENCHMARK(BM_CompareFileLongExpectation);
 
 // The same check as a passing test gets it: no report.
 void BM_CheckPassesLongExpectation(benchmark::State& state) {
-  std::string expectation;
-  while (expectation.size() + 8 < 32767) expectation += "INT8,1\r\n";
-  expectation += "INT8,1";
-  const std::string dump = "VALO" + std::string(4096, '\x01');
+  const std::string expectation = LongestExpectation();
+  const std::string& dump = kDumpOfOnes;
   for (auto _ : state) {
     benchmark::DoNotOptimize(tester::CheckPasses(dump, expectation));
   }

@@ -32,15 +32,20 @@ std::string TestName(int i) {
   return name;
 }
 
-void MakeDumps(const std::string& dir, int count, size_t size, size_t marker) {
-  std::string dump = CodeBytes(size, 7);
-  dump.replace(marker, sizeof kFields - 1, kFields, sizeof kFields - 1);
+void WriteTests(const std::string& dir, int count, const std::string& dump,
+                const std::string& expectation) {
   for (int i = 0; i < count; ++i) {
     const std::string base = dir + "/" + TestName(i);
     Write(base + ".s", "");
     Write(base + ".s.map", dump);
-    Write(base + ".tst", kExpectation);
+    Write(base + ".tst", expectation);
   }
+}
+
+void MakeDumps(const std::string& dir, int count, size_t size, size_t marker) {
+  std::string dump = CodeBytes(size, 7);
+  dump.replace(marker, sizeof kFields - 1, kFields, sizeof kFields - 1);
+  WriteTests(dir, count, dump, kExpectation);
 }
 
 // As many 8-byte lines as fit before the 16-bit limit, all passing.
@@ -48,13 +53,7 @@ void MakeLines(const std::string& dir, int count) {
   std::string expectation;
   while (expectation.size() + 8 < 32767) expectation += "INT8,1\r\n";
   expectation += "INT8,1";
-  const std::string dump = "VALO" + std::string(4096, '\x01');
-  for (int i = 0; i < count; ++i) {
-    const std::string base = dir + "/" + TestName(i);
-    Write(base + ".s", "");
-    Write(base + ".s.map", dump);
-    Write(base + ".tst", expectation);
-  }
+  WriteTests(dir, count, "VALO" + std::string(4096, '\x01'), expectation);
 }
 
 void MakeNames(const std::string& path, int count) {

@@ -11,6 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -R "$fixture/lab" "$fixture/shared" "$work/"
+# The desktop sees the lab's sources too; ghost.s lies on the desktop only.
+cp "$fixture"/lab/*.s "$work/shared/"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

@@ -1,2 +1,0 @@
-        .text
-        add r1, r2, r3

@@ -1,3 +1,0 @@
-        .data
-result: .ascii "VALO"
-        .half 41
