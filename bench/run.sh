@@ -73,13 +73,15 @@ compare "1,000 tests, 1 MiB dumps, marker at the end" dumps1m
 compare "1,000 tests, 32 KB expectations" lines
 
 echo
-echo "== time per test as the batch grows (target: flat within 10%)"
+echo "== time per test as the batch grows (target: flat within 10%; 15 runs:"
+echo "   these batches take tens of milliseconds, so single runs are noisy)"
 for n in 2500 5000 10000; do
-  hyperfine -N --warmup 1 --runs 5 --export-csv "$results/s$n.csv" \
+  hyperfine -N --warmup 2 --runs 15 --export-csv "$results/s$n.csv" \
     "$bin/tester/tester $data/scale$n!*!/dev/null" >/dev/null 2>&1 || true
   t=$(median "$results/s$n.csv" 1)
-  printf '%6d tests: %8.3f s   %6.2f us per test\n' "$n" "$t" \
-    "$(echo "$t * 1000000 / $n" | bc -l)"
+  fastest=$(awk -F, 'NR == 2 { print $7 }' "$results/s$n.csv")
+  printf '%6d tests: median %6.2f us per test, fastest run %6.2f us per test\n' "$n" \
+    "$(echo "$t * 1000000 / $n" | bc -l)" "$(echo "$fastest * 1000000 / $n" | bc -l)"
 done
 
 echo
