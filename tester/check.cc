@@ -281,6 +281,14 @@ Fixed Valor(std::string_view text) {
   if (StartsWithIgnoringCase(text, "0X")) {
     return PositionalValue(text.substr(2), 4, HexDigit);
   }
+  // A few plain digits, the usual value, are exact without a double.
+  constexpr size_t kExactDigits = 9;
+  if (!text.empty() && text.size() <= kExactDigits &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    Fixed whole = 0;
+    for (const char digit : text) whole = whole * 10 + (digit - '0');
+    return whole * kFixedScale;
+  }
   return FixedFromDouble(NumericPrefix(text));
 }
 

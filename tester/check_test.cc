@@ -104,12 +104,17 @@ TEST(ValorTest, DecimalReadingAgreesWithStrtod) {
   for (int i = 0; i < 20000; ++i) {
     std::string text = next(4) == 0 ? "-" : "";
     for (int n = next(18); n > 0; --n) text += static_cast<char>('0' + next(10));
-    if (next(2) == 0) text += ".";
-    for (int n = next(18); n > 0; --n) text += static_cast<char>('0' + next(10));
+    if (next(2) == 0) {
+      text += ".";
+      for (int n = next(18); n > 0; --n) text += static_cast<char>('0' + next(10));
+    }
     if (next(3) == 0) text += "e" + std::to_string(next(60) - 30);
     SCOPED_TRACE(text);
     const double expected = std::strtod(text.c_str(), nullptr);
     const double read = NumericPrefix(text);
+    if (std::abs(expected) < 9e14) {
+      EXPECT_EQ(Valor(text), FixedFromDouble(expected));
+    }
     EXPECT_EQ(std::memcmp(&expected, &read, sizeof read) == 0 ||
                   (expected == 0 && read == 0),
               true) << expected << " vs " << read;
