@@ -73,10 +73,10 @@ compare "1,000 tests, 1 MiB dumps, marker at the end" dumps1m
 compare "1,000 tests, 32 KB expectations" lines
 
 echo
-echo "== time per test as the batch grows (target: flat within 10%; 15 runs:"
+echo "== time per test as the batch grows (target: flat within 10%; 40 runs:"
 echo "   these batches take tens of milliseconds, so single runs are noisy)"
 for n in 2500 5000 10000; do
-  hyperfine -N --warmup 2 --runs 15 --export-csv "$results/s$n.csv" \
+  hyperfine -N --warmup 3 --runs 40 --export-csv "$results/s$n.csv" \
     "$bin/tester/tester $data/scale$n!*!/dev/null" >/dev/null 2>&1 || true
   t=$(median "$results/s$n.csv" 1)
   fastest=$(awk -F, 'NR == 2 { print $7 }' "$results/s$n.csv")
