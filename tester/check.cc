@@ -71,6 +71,21 @@ Fixed PositionalValue(std::string_view digits, int bits, DigitOf digit_of) {
   return total;
 }
 
+// Adds a decimal exponent (optional sign, digits) to scale; false when it is
+// too large to be worth reading here.
+bool AddExponent(std::string_view exponent, int& scale) {
+  constexpr int kLargest = 1000;
+  const char* first = exponent.data() + (exponent[0] == '+' ? 1 : 0);
+  const char* last = exponent.data() + exponent.size();
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(first, last, parsed);
+  if (error != std::errc() || end != last || parsed > kLargest || parsed < -kLargest) {
+    return false;
+  }
+  scale += parsed;
+  return true;
+}
+
 // Reads a normalized decimal (sign, digits, ".", digits, exponent) the fast
 // way when that gives the very double strtod would: at most 15 significant
 // digits scaled by a power of ten a double holds exactly, so one correctly
@@ -99,16 +114,8 @@ bool ReadShortDecimal(std::string_view number, double& value) {
     mantissa = mantissa * 10 + (c - '0');
     if (in_fraction) --scale;
   }
-  if (at < number.size()) {  // an exponent: E, optional sign, digits
-    const std::string_view exponent = number.substr(at + 1);
-    int parsed = 0;
-    const char* first = exponent.data() + (exponent[0] == '+' ? 1 : 0);
-    const auto [end, error] =
-        std::from_chars(first, exponent.data() + exponent.size(), parsed);
-    if (error != std::errc() || end != exponent.data() + exponent.size()) return false;
-    if (parsed > 1000 || parsed < -1000) return false;
-    scale += parsed;
-  }
+  // What follows the mantissa can only be an exponent: E, sign, digits.
+  if (at < number.size() && !AddExponent(number.substr(at + 1), scale)) return false;
   if (mantissa == 0) {
     value = negative ? -0.0 : 0.0;
     return true;
