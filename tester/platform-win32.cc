@@ -160,9 +160,15 @@ class Win32Platform : public Platform {
       throw FileError("cannot open", path, GetLastError());
     }
     LARGE_INTEGER size{};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+    if (GetFileType(file) != FILE_TYPE_DISK) {  // a device or a pipe
       CloseHandle(file);
-      throw FileError("cannot open", path, ERROR_INVALID_FUNCTION);
+      throw Error{ERROR_INVALID_FUNCTION, "tester",
+                  "cannot open '" + path + "': not a regular file"};
+    }
+    if (!GetFileSizeEx(file, &size)) {
+      const DWORD number = GetLastError();
+      CloseHandle(file);
+      throw FileError("cannot open", path, number);
     }
     return std::make_unique<Win32InputFile>(file, path, size.QuadPart);
   }
