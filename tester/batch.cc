@@ -180,7 +180,8 @@ int Main(Platform& platform, const std::string& arguments) {
     pattern = GetField(arguments, 2, "!");
     log_path = GetField(arguments, 3, "!");
   } catch (const Error& error) {
-    platform.ShowError("argument string: " + error.description);
+    platform.ShowError("the argument string is too long to split (" +
+                       error.description + ")");
     return kExitTrouble;
   }
   return ExitStatus(RunTests(platform, directory, pattern, log_path));

@@ -154,6 +154,13 @@ TEST(MainTest, SplitsTheArgumentString) {
   }
 }
 
+TEST(MainTest, AnArgumentStringTooLongToSplitIsRefused) {
+  FakePlatform fake;
+  EXPECT_EQ(Main(fake, std::string(40000, 'd') + "!*!run.log"), kExitTrouble);
+  EXPECT_EQ(fake.errors_shown, "the argument string is too long to split (Overflow)");
+  EXPECT_TRUE(fake.events.empty()) << "nothing is run";
+}
+
 TEST(MainTest, UsageOnHelpOrNothing) {
   FakePlatform asked;
   EXPECT_EQ(Main(asked, "--help"), kExitAllPassed);
