@@ -23,16 +23,27 @@ Error FileError(std::string_view what, const std::string& path, int number) {
                std::string(what) + " '" + path + "': " + std::strerror(number)};
 }
 
-// Writes all of data; returns errno on failure, 0 on success.
-int WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = write(fd, data.data(), data.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return EIO;
-    data.remove_prefix(written);
+// Writes all of data; returns errno on failure, 0 on success. `written`
+// counts what got out either way.
+int WriteAll(int fd, std::string_view data, size_t& written) {
+  written = 0;
+  while (written < data.size()) {
+    const ssize_t got = write(fd, data.data() + written, data.size() - written);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return EIO;
+    written += got;
   }
   return 0;
+}
+
+// Cuts a partly appended block off again, but only while the file ends with
+// it: what another writer appended meanwhile must not be lost.
+void TakeBack(int fd, off_t old_size, size_t written) {
+  struct stat now;
+  if (fstat(fd, &now) == 0 && now.st_size == old_size + static_cast<off_t>(written)) {
+    (void)!ftruncate(fd, old_size);
+  }
 }
 
 class PosixInputFile : public InputFile {
@@ -135,7 +146,8 @@ class PosixPlatform : public Platform {
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0) throw FileError("cannot create a file beside", path, errno);
-    int number = fchmod(fd, new_file_mode_) == 0 ? WriteAll(fd, data) : errno;
+    size_t written;
+    int number = fchmod(fd, new_file_mode_) == 0 ? WriteAll(fd, data, written) : errno;
     if (close(fd) != 0 && number == 0) number = errno;
     if (number == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
       number = errno;
@@ -152,9 +164,10 @@ class PosixPlatform : public Platform {
     if (fd < 0) throw FileError("cannot open", path, errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    int number = WriteAll(fd, data);
-    // Take back a partly written block: the log holds whole blocks only.
-    if (number != 0 && regular) (void)!ftruncate(fd, info.st_size);
+    size_t written;
+    int number = WriteAll(fd, data, written);
+    // The log holds whole blocks only.
+    if (number != 0 && regular) TakeBack(fd, info.st_size, written);
     if (close(fd) != 0 && number == 0) number = errno;
     if (number != 0) throw FileError("cannot write", path, number);
   }

@@ -119,7 +119,8 @@ void AppendTo(const std::string& path, std::string_view data) {
                      ? WriteAll(file.get(), data)
                      : GetLastError();
   if (number != 0) {
-    // Take back a partly written block: the log holds whole blocks only.
+    // Take back a partly written block: the log holds whole blocks only. No
+    // one else can have appended meanwhile: writing is not shared.
     SetFilePointerEx(file.get(), old_end, nullptr, FILE_BEGIN);
     SetEndOfFile(file.get());
   }
