@@ -1,6 +1,7 @@
 #include "fields.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "error.h"
 
@@ -20,21 +21,12 @@ bool SameIgnoringCase(unsigned char a, unsigned char b) {
   return a == b || (IsAsciiLetter(a) && (a ^ 0x20) == b);
 }
 
-size_t FindDelimiter(std::string_view text, std::string_view delimiter,
-                     size_t from) {
-  if (delimiter.empty() || from > text.size()) return kNotFound;
-  if (!HasLetter(delimiter)) return text.find(delimiter, from);
-  auto hit = std::search(text.begin() + from, text.end(), delimiter.begin(),
-                         delimiter.end(), SameIgnoringCase);
-  return hit == text.end() ? kNotFound : hit - text.begin();
-}
-
 // Walks a text field by field, applying the 16-bit position limits exactly
 // where the fields are counted or passed over.
 class FieldWalker {
  public:
   FieldWalker(std::string_view text, std::string_view delimiter)
-      : text_(text), delimiter_(delimiter) {
+      : text_(text), delimiter_(delimiter), ignore_case_(HasLetter(delimiter)) {
     FindNext(0);
   }
 
@@ -53,8 +45,34 @@ class FieldWalker {
   }
 
  private:
+  // memchr for the first character, the rest compared in place: lines and
+  // fields are short, so a call per candidate would cost more than the scan.
+  size_t FindExactly(size_t from) const {
+    const char* const end = text_.data() + text_.size();
+    const char* at = text_.data() + from;
+    const size_t rest = delimiter_.size() - 1;
+    while (static_cast<size_t>(end - at) > rest) {
+      at = static_cast<const char*>(std::memchr(at, delimiter_[0], end - at - rest));
+      if (at == nullptr) return kNotFound;
+      size_t same = 1;
+      while (same <= rest && at[same] == delimiter_[same]) ++same;
+      if (same > rest) return at - text_.data();
+      ++at;
+    }
+    return kNotFound;
+  }
+
+  size_t Find(size_t from) const {
+    if (delimiter_.empty() || from > text_.size()) return kNotFound;
+    if (!ignore_case_) return FindExactly(from);
+    const auto hit = std::search(text_.begin() + from, text_.end(),
+                                 delimiter_.begin(), delimiter_.end(),
+                                 SameIgnoringCase);
+    return hit == text_.end() ? kNotFound : hit - text_.begin();
+  }
+
   void FindNext(size_t from) {
-    delimiter_at_ = FindDelimiter(text_, delimiter_, from);
+    delimiter_at_ = Find(from);
     if (HasDelimiter() && delimiter_at_ + 1 > kMaxFieldPosition) {
       throw OverflowError("GetField");
     }
@@ -62,6 +80,7 @@ class FieldWalker {
 
   std::string_view text_;
   std::string_view delimiter_;
+  bool ignore_case_;
   size_t field_start_ = 0;  // 0-based
   size_t delimiter_at_ = kNotFound;
 };

@@ -35,6 +35,8 @@ TEST(FieldsTest, SplitsAsTheCallersNeed) {
       {"", 1, ",", "", 1},
       {"a\r\nb\rc\nd", 2, "\r\n", "b\rc\nd", 2},  // lone CR or LF do not split
       {"a\r\n\r\nb", 2, "\r\n", "", 3},
+      {"a\r", 2, "\r\n", "a\r", 1},         // a half delimiter at the end
+      {"a\r\r\nb", 2, "\r\n", "b", 2},      // a false start just before
       {"a::b", 2, "::", "b", 2},
       {"a:::b", 2, "::", ":b", 2},    // occurrences never overlap
       {"abXcdxef", 3, "x", "ef", 3},  // letters match either case
