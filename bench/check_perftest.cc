@@ -18,37 +18,33 @@ std::string LongestExpectation() {
 }
 const std::string kDumpOfOnes = "VALO" + std::string(4096, '\x01');
 
-void BM_CompareFileLongExpectation(benchmark::State& state) {
-  const std::string expectation = LongestExpectation();
-  const std::string& dump = kDumpOfOnes;
+// Runs the check over and over; with_report as a failing test gets it
+// (CompareFile), without as a passing one (CheckPasses).
+void RunCheck(benchmark::State& state, const std::string& dump,
+              const std::string& expectation, bool with_report) {
   std::string report;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(tester::CompareFile(dump, expectation, report));
+    benchmark::DoNotOptimize(with_report
+                                 ? tester::CompareFile(dump, expectation, report)
+                                 : tester::CheckPasses(dump, expectation));
   }
   state.SetBytesProcessed(state.iterations() * expectation.size());
 }
+
+void BM_CompareFileLongExpectation(benchmark::State& state) {
+  RunCheck(state, kDumpOfOnes, LongestExpectation(), true);
+}
 BENCHMARK(BM_CompareFileLongExpectation);
 
-// The same check as a passing test gets it: no report.
 void BM_CheckPassesLongExpectation(benchmark::State& state) {
-  const std::string expectation = LongestExpectation();
-  const std::string& dump = kDumpOfOnes;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(tester::CheckPasses(dump, expectation));
-  }
-  state.SetBytesProcessed(state.iterations() * expectation.size());
+  RunCheck(state, kDumpOfOnes, LongestExpectation(), false);
 }
 BENCHMARK(BM_CheckPassesLongExpectation);
 
 void BM_CompareFileTextLines(benchmark::State& state) {
   std::string expectation = "ASCII[10],abcdefghij";
   while (expectation.size() + 22 < 32767) expectation += "\r\nASCII[10],abcdefghij";
-  const std::string dump = "VALO" + std::string(20000, 'a');
-  std::string report;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(tester::CompareFile(dump, expectation, report));
-  }
-  state.SetBytesProcessed(state.iterations() * expectation.size());
+  RunCheck(state, "VALO" + std::string(20000, 'a'), expectation, true);
 }
 BENCHMARK(BM_CompareFileTextLines);
 

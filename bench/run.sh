@@ -43,10 +43,8 @@ if [ ! -f "$data/big/huge.s.map" ]; then
   printf 'VALO\x07' | dd of="$data/big/huge.s.map" bs=1 seek=268435000 conv=notrunc status=none
   printf 'INT8,7' >"$data/big/huge.tst"
 fi
-if [ ! -f "$data/big1000/.complete" ]; then
-  make_once big1000 dumps 1000 65536 32768
-  ln -sf "$data/big/huge.s" "$data/big/huge.s.map" "$data/big/huge.tst" "$data/big1000/"
-fi
+make_once big1000 dumps 1000 65536 32768
+ln -sf "$data/big/huge.s" "$data/big/huge.s.map" "$data/big/huge.tst" "$data/big1000/"
 [ -f "$data/names" ] || "$bin/bench/make_data" names "$data/names" 1000000
 "$bin/scriptgen/scriptgen" <"$data/names" >"$data/script"
 
