@@ -18,13 +18,4 @@ std::string ArgumentsAfterProgramName(std::string_view command_line) {
   return std::string(command_line.substr(at));
 }
 
-std::string JoinArguments(int argc, const char* const* argv) {
-  std::string joined;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) joined += ' ';
-    joined += argv[i];
-  }
-  return joined;
-}
-
 }  // namespace tester

@@ -25,12 +25,5 @@ TEST(ArgumentsTest, TakesTheProgramNameOffAWindowsCommandLine) {
   }
 }
 
-TEST(ArgumentsTest, JoinsAnArgumentVectorWithSingleSpaces) {
-  const char* const none[] = {"tester"};
-  EXPECT_EQ(JoinArguments(1, none), "");
-  const char* const split[] = {"tester", "my tests!*!run", "log"};
-  EXPECT_EQ(JoinArguments(3, split), "my tests!*!run log");
-}
-
 }  // namespace
 }  // namespace tester

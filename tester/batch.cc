@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +14,10 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-constexpr std::string_view kUsage =
-    "usage: tester 'DIRECTORY!PATTERN!LOG'\n"
+constexpr std::string_view kUsageCommand = "usage: tester ";
+constexpr std::string_view kUsageOptionsSynopsis = "[OPTION]... ";
+constexpr std::string_view kUsagePurpose =
+    "'DIRECTORY!PATTERN!LOG'\n"
     "\n"
     "Checks every test source DIRECTORY/PATTERN.s (PATTERN is a wildcard such\n"
     "as * or add?): compares the memory dump NAME.s.map with the expected\n"
@@ -22,7 +25,19 @@ constexpr std::string_view kUsage =
     "and appends one line per test and the totals to the run log LOG.\n"
     "\n"
     "example: tester 'tests!*!tests/run.log'\n"
+    "\n";
+constexpr std::string_view kUsageOptions =
+    "Options (before the argument string; -- ends them):\n"
+    "  -q, --quiet        no summary on standard error\n"
+    "  -v, --verbose      the summary also shows each report of differences\n"
+    "      --junit FILE   also write the results as JUnit XML to FILE\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
     "\n"
+    "Exit status: 0 every test passed, 1 some test did not pass,\n"
+    "2 no test source matched, or the directory, the log or FILE could not\n"
+    "be used, or the command line is wrong.\n";
+constexpr std::string_view kUsageExitStatus =
     "Exit status: 0 every test passed, 1 some test did not pass,\n"
     "2 the directory or the log could not be used.\n";
 
@@ -43,21 +58,33 @@ std::string SummaryText(const BatchCounts& counts) {
          CountLine("Total: \t\t\t\t", counts.total);
 }
 
+void AppendLogWords(std::string& out, const std::string& base,
+                    const Verdict& verdict) {
+  const bool checked = verdict.outcome == Outcome::kPassed ||
+                       verdict.outcome == Outcome::kDifferences;
+  out.append(base).append(checked ? ". " : " con error. ").append(verdict.detail);
+}
+
 class Batch {
  public:
-  Batch(Platform& platform, const std::string& directory)
-      : platform_(platform), directory_(directory) {}
+  Batch(Platform& platform, const std::string& directory,
+        const std::vector<BatchObserver*>& observers)
+      : platform_(platform), directory_(directory), observers_(observers) {}
 
   void Run(const std::string& name) {
     ++counts_.total;
-    std::string base = name;
+    const double start = observers_.empty() ? 0 : platform_.MonotonicSeconds();
+    TestResult result;
+    result.base = name;
     try {
-      base = std::string(GetField(name, 1, "."));
-      Check(base);
+      result.base = std::string(GetField(name, 1, "."));
+      Check(result);
     } catch (const Error& error) {
-      AddLine(base, " con error. " + error.description);
-      ++counts_.errors;
+      Record(result, Outcome::kError, error.description);
     }
+    if (observers_.empty()) return;
+    result.seconds = platform_.MonotonicSeconds() - start;
+    for (BatchObserver* observer : observers_) observer->TestDone(result);
   }
 
   const BatchCounts& counts() const { return counts_; }
@@ -66,17 +93,16 @@ class Batch {
 
  private:
   // Files close in reverse order of opening: expectation, then dump.
-  void Check(const std::string& base) {
+  void Check(TestResult& result) {
+    const std::string& base = result.base;
     const auto dump_file = platform_.OpenOrCreate(PathOf(base, ".s.map"));
     if (dump_file->Size() == 0) {
-      AddLine(base, " con error. No se encontro .map");
-      ++counts_.no_map;
+      Record(result, Outcome::kNoDump, "No se encontro .map");
       return;
     }
     const auto expectation_file = platform_.OpenOrCreate(PathOf(base, ".tst"));
     if (expectation_file->Size() == 0) {
-      AddLine(base, " con error. No se encontro .tst");
-      ++counts_.no_expectation;
+      Record(result, Outcome::kNoExpectation, "No se encontro .tst");
       return;
     }
     const FileContent dump_content = dump_file->ReadAll();
@@ -84,15 +110,14 @@ class Batch {
     const std::string_view dump = dump_content.view();
     const std::string_view expectation = expectation_content.view();
     // A passing test's report is never used: build one only for a failure.
-    std::string report;
-    if (CheckPasses(dump, expectation) || CompareFile(dump, expectation, report)) {
-      AddLine(base, ". TEST OK");
-      ++counts_.passed;
+    if (CheckPasses(dump, expectation) ||
+        CompareFile(dump, expectation, result.report)) {
+      Record(result, Outcome::kPassed, "TEST OK");
       return;
     }
-    AddLine(base, ". HUBO DIFERENCIAS (ver archivo " + base + ".dif)");
-    ++counts_.differences;
-    WriteReport(PathOf(base, ".dif"), report);
+    Record(result, Outcome::kDifferences,
+           "HUBO DIFERENCIAS (ver archivo " + base + ".dif)");
+    WriteReport(PathOf(base, ".dif"), result.report);
   }
 
   void WriteReport(const std::string& path, const std::string& report) {
@@ -110,12 +135,29 @@ class Batch {
     return path;
   }
 
-  void AddLine(std::string_view base, std::string_view rest) {
-    log_text_.append("Archivo:").append(base).append(rest).append(kCrLf);
+  // One log line and one count for the test.
+  void Record(TestResult& result, Outcome outcome, std::string detail) {
+    ++CounterOf(outcome);
+    result.verdicts.push_back(Verdict{outcome, std::move(detail)});
+    log_text_.append("Archivo:");
+    AppendLogWords(log_text_, result.base, result.verdicts.back());
+    log_text_.append(kCrLf);
+  }
+
+  int32_t& CounterOf(Outcome outcome) {
+    switch (outcome) {
+      case Outcome::kPassed: return counts_.passed;
+      case Outcome::kDifferences: return counts_.differences;
+      case Outcome::kNoDump: return counts_.no_map;
+      case Outcome::kNoExpectation: return counts_.no_expectation;
+      case Outcome::kError: break;
+    }
+    return counts_.errors;
   }
 
   Platform& platform_;
   const std::string& directory_;
+  const std::vector<BatchObserver*>& observers_;
   BatchCounts counts_;
   std::string log_text_;
 };
@@ -135,13 +177,28 @@ std::vector<std::string> ListOrWarn(Platform& platform,
 
 }  // namespace
 
+std::string LogWords(const std::string& base, const Verdict& verdict) {
+  std::string words;
+  AppendLogWords(words, base, verdict);
+  return words;
+}
+
+std::string Usage(bool with_options) {
+  std::string usage(kUsageCommand);
+  if (with_options) usage += kUsageOptionsSynopsis;
+  usage += kUsagePurpose;
+  usage += with_options ? kUsageOptions : kUsageExitStatus;
+  return usage;
+}
+
 BatchOutcome RunTests(Platform& platform, const std::string& directory,
-                      const std::string& pattern, const std::string& log_path) {
+                      const std::string& pattern, const std::string& log_path,
+                      const std::vector<BatchObserver*>& observers) {
   BatchOutcome outcome;
   platform.BusyProgress(0, 0, "");
   const std::vector<std::string> names =
       ListOrWarn(platform, directory, pattern, outcome);
-  Batch batch(platform, directory);
+  Batch batch(platform, directory, observers);
   for (const std::string& name : names) {
     platform.BusyProgress(batch.counts().total, static_cast<int>(names.size()),
                            name);
@@ -165,26 +222,32 @@ int ExitStatus(const BatchOutcome& outcome) {
   return counts.passed == counts.total ? kExitAllPassed : kExitSomeNotPassed;
 }
 
-int Main(Platform& platform, const std::string& arguments) {
-  if (arguments == "-h" || arguments == "--help") {
-    platform.ShowMessage(kUsage);
-    return kExitAllPassed;
-  }
-  if (arguments.empty()) {
-    platform.ShowError(kUsage);
-    return kExitTrouble;
-  }
-  std::string directory, pattern, log_path;
+std::optional<BatchArguments> SplitArgumentString(Platform& platform,
+                                                  const std::string& arguments) {
   try {
-    directory = GetField(arguments, 1, "!");
-    pattern = GetField(arguments, 2, "!");
-    log_path = GetField(arguments, 3, "!");
+    return BatchArguments{std::string(GetField(arguments, 1, "!")),
+                          std::string(GetField(arguments, 2, "!")),
+                          std::string(GetField(arguments, 3, "!"))};
   } catch (const Error& error) {
     platform.ShowError("the argument string is too long to split (" +
                        error.description + ")");
+    return std::nullopt;
+  }
+}
+
+int Main(Platform& platform, const std::string& arguments) {
+  if (arguments == "-h" || arguments == "--help") {
+    platform.ShowMessage(Usage(false));
+    return kExitAllPassed;
+  }
+  if (arguments.empty()) {
+    platform.ShowError(Usage(false));
     return kExitTrouble;
   }
-  return ExitStatus(RunTests(platform, directory, pattern, log_path));
+  const std::optional<BatchArguments> parts = SplitArgumentString(platform, arguments);
+  if (!parts) return kExitTrouble;
+  return ExitStatus(RunTests(platform, parts->directory, parts->pattern,
+                             parts->log_path));
 }
 
 }  // namespace tester

@@ -2,7 +2,9 @@
 #define TESTER_BATCH_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform.h"
 
@@ -23,14 +25,58 @@ struct BatchOutcome {
   bool log_failed = false;
 };
 
+// What one log line says about a test.
+enum class Outcome { kPassed, kDifferences, kNoDump, kNoExpectation, kError };
+
+struct Verdict {
+  Outcome outcome;
+  std::string detail;  // the line's words after the base name and ". " or " con error. "
+};
+
+// One listed source, as the batch finished with it.
+struct TestResult {
+  std::string base;
+  // One per log line, in log order: a failed check whose report could not
+  // be written has two.
+  std::vector<Verdict> verdicts;
+  std::string report;  // the difference report, when the check failed
+  double seconds = 0;
+};
+
+// The log line of a verdict without "Archivo:" and the line end.
+std::string LogWords(const std::string& base, const Verdict& verdict);
+
+// Told about every test as soon as it is done, in log order.
+class BatchObserver {
+ public:
+  virtual ~BatchObserver() = default;
+  virtual void TestDone(const TestResult& result) = 0;
+};
+
 // Checks every source of directory matching pattern + ".s", writes a .dif
 // for each failing test and appends one block to the run log at log_path.
 BatchOutcome RunTests(Platform& platform, const std::string& directory,
-                      const std::string& pattern, const std::string& log_path);
+                      const std::string& pattern, const std::string& log_path,
+                      const std::vector<BatchObserver*>& observers = {});
 
 int ExitStatus(const BatchOutcome& outcome);
 
-// The whole program: splits "directory!pattern!log" and runs the batch.
+// The three parts of the argument string "directory!pattern!log".
+struct BatchArguments {
+  std::string directory;
+  std::string pattern;
+  std::string log_path;
+};
+
+// Splits the argument string; when it is too long to split, tells the user
+// and returns nothing.
+std::optional<BatchArguments> SplitArgumentString(Platform& platform,
+                                                  const std::string& arguments);
+
+// The help text; with_options for the command line that takes options.
+std::string Usage(bool with_options);
+
+// The desktop program: one raw argument string "directory!pattern!log".
 // Returns the process exit status.
 int Main(Platform& platform, const std::string& arguments);
 

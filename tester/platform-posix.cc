@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "arguments.h"
+#include "command_line.h"
 #include "platform.h"
+#include "text_escape.h"
 
 namespace tester {
 
@@ -174,9 +177,7 @@ class PosixPlatform : public Platform {
 
   void BusyProgress(int done, int total, std::string_view name) override {
     if (!progress_on_terminal_ || total == 0) return;
-    std::string shown(name.substr(0, 60));
-    std::replace_if(shown.begin(), shown.end(),
-                    [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+    const std::string shown = TerminalText(name.substr(0, 60));
     std::fprintf(stderr, "\r\033[K[%d/%d] %s", done, total, shown.c_str());
     std::fflush(stderr);
   }
@@ -189,10 +190,38 @@ class PosixPlatform : public Platform {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
 
+  // Paths and options in the text come from the user and the disk.
   void ShowError(std::string_view text) override {
     BusyEnd();
-    std::fprintf(stderr, "tester: %.*s\n", static_cast<int>(text.size()),
-                 text.data());
+    const std::string shown = TerminalText(text, /*keep_layout=*/true);
+    std::fprintf(stderr, "tester: %s\n", shown.c_str());
+  }
+
+  void ShowSummary(std::string_view text) override {
+    BusyEnd();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+
+  double MonotonicSeconds() override {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+  }
+
+  std::string LocalTimestamp() override {
+    const time_t now = time(nullptr);
+    tm local;
+    char text[32] = "";
+    if (localtime_r(&now, &local) != nullptr) {
+      strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    }
+    return text;
+  }
+
+  std::string HostName() override {
+    char name[HOST_NAME_MAX + 1] = "";
+    if (gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
   }
 
   void ReportLogFailure(const std::string&, const Error& error,
@@ -202,7 +231,7 @@ class PosixPlatform : public Platform {
                  "Ha ocurrido un error al tratar de escribir el LOG\n\n%s\n"
                  "tester: the block meant for the log follows on standard "
                  "output\n",
-                 error.description.c_str());
+                 TerminalText(error.description, /*keep_layout=*/true).c_str());
     std::fwrite(log_text.data(), 1, log_text.size(), stdout);
     std::fflush(stdout);
   }
@@ -226,8 +255,9 @@ class PosixPlatform : public Platform {
 
 }  // namespace
 
-std::string ProgramArgumentString(int argc, char** argv) {
-  return JoinArguments(argc, argv);
+int ProgramMain(int argc, char** argv) {
+  PosixPlatform platform;
+  return CommandLineMain(platform, std::vector<std::string>(argv + 1, argv + argc));
 }
 
 std::unique_ptr<Platform> MakeSystemPlatform() {

@@ -85,6 +85,10 @@ class ListingHook : public Platform {
   void BusyEnd() override {}
   void ShowMessage(std::string_view) override {}
   void ShowError(std::string_view) override {}
+  void ShowSummary(std::string_view) override {}
+  double MonotonicSeconds() override { return 0; }
+  std::string LocalTimestamp() override { return ""; }
+  std::string HostName() override { return ""; }
   void ReportLogFailure(const std::string&, const Error&,
                         std::string_view) override {}
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <new>
 
 #include "arguments.h"
+#include "batch.h"
 #include "platform.h"
 
 namespace tester {
@@ -224,6 +226,30 @@ class Win32Platform : public Platform {
     MessageBoxA(nullptr, std::string(text).c_str(), kTitle, MB_OK | MB_ICONERROR);
   }
 
+  void ShowSummary(std::string_view text) override { ShowMessage(text); }
+
+  double MonotonicSeconds() override {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / frequency.QuadPart;
+  }
+
+  std::string LocalTimestamp() override {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", now.wYear,
+                  now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    return text;
+  }
+
+  std::string HostName() override {
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? std::string(name, size) : "";
+  }
+
   // The block goes to LOG.recuperado beside the log first, so that the user
   // finds it where the log should be; failing that, to the temporary folder.
   void ReportLogFailure(const std::string& log_path, const Error& error,
@@ -255,9 +281,10 @@ class Win32Platform : public Platform {
 
 }  // namespace
 
-std::string ProgramArgumentString(int, char**) {
+int ProgramMain(int, char**) {
   // Windows hands over one raw line; argv would have lost its quotes.
-  return ArgumentsAfterProgramName(GetCommandLineA());
+  Win32Platform platform;
+  return Main(platform, ArgumentsAfterProgramName(GetCommandLineA()));
 }
 
 std::unique_ptr<Platform> MakeSystemPlatform() {

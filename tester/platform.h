@@ -53,15 +53,23 @@ class Platform {
 
   virtual void ShowMessage(std::string_view text) = 0;
   virtual void ShowError(std::string_view text) = 0;
+  // The account of a finished run, for a person to read.
+  virtual void ShowSummary(std::string_view text) = 0;
+
+  // Seconds from an arbitrary start that never goes back, for durations.
+  virtual double MonotonicSeconds() = 0;
+  // The local date and time as YYYY-MM-DDTHH:MM:SS.
+  virtual std::string LocalTimestamp() = 0;
+  virtual std::string HostName() = 0;
 
   // The run log could not be written: tell the user, keeping log_text safe.
   virtual void ReportLogFailure(const std::string& log_path, const Error& error,
                                 std::string_view log_text) = 0;
 };
 
-// The one argument string the program was started with, as the platform
-// hands it over (argc and argv are used where the platform has nothing better).
-std::string ProgramArgumentString(int argc, char** argv);
+// The whole program, from the command line the system hands over to the exit
+// status: the Linux command line takes options, the desktop one raw string.
+int ProgramMain(int argc, char** argv);
 
 // The implementation for the system the program was built for.
 std::unique_ptr<Platform> MakeSystemPlatform();

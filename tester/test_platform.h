@@ -23,6 +23,8 @@ class FakePlatform : public Platform {
   std::string errors_shown;
   std::string messages_shown;
   std::string rescued_log;  // what ReportLogFailure was handed
+  std::string summary_shown;
+  double clock = 0;  // each reading moves it on by a quarter of a second
   bool busy = false;
 
   std::string_view Separator() const override { return "\\"; }
@@ -61,6 +63,10 @@ class FakePlatform : public Platform {
   void BusyEnd() override { busy = false; }
   void ShowMessage(std::string_view text) override { messages_shown += text; }
   void ShowError(std::string_view text) override { errors_shown += text; }
+  void ShowSummary(std::string_view text) override { summary_shown += text; }
+  double MonotonicSeconds() override { return clock += 0.25; }
+  std::string LocalTimestamp() override { return "2026-01-02T03:04:05"; }
+  std::string HostName() override { return "bench7"; }
   void ReportLogFailure(const std::string&, const Error& error,
                         std::string_view log_text) override {
     errors_shown += error.description;

@@ -1,0 +1,35 @@
+#ifndef TESTER_COMMAND_LINE_H_
+#define TESTER_COMMAND_LINE_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace tester {
+
+// tester [OPTION]... 'DIRECTORY!PATTERN!LOG', taken apart.
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  Action action = Action::kRun;
+  bool quiet = false;
+  bool verbose = false;
+  std::optional<std::string> junit_path;
+  // The words after the options joined with single spaces.
+  std::string arguments;
+  // For kUsageError: what is wrong.
+  std::string problem;
+};
+
+// Options come first; "--" ends them, and so does the first word that does
+// not start with "-" (a lone "-" included).
+CommandLine ParseCommandLine(const std::vector<std::string>& words);
+
+// The Linux command line: options, the batch, the summary on standard error
+// and the JUnit file. Returns the process exit status.
+int CommandLineMain(Platform& platform, const std::vector<std::string>& words);
+
+}  // namespace tester
+
+#endif  // TESTER_COMMAND_LINE_H_

@@ -1,0 +1,91 @@
+#include "junit.h"
+
+#include <gtest/gtest.h>
+
+#include "test_platform.h"
+
+namespace tester {
+namespace {
+
+class JUnitTest : public ::testing::Test {
+ protected:
+  void AddTest(const std::string& base, const std::string& dump,
+               const std::string& expectation) {
+    fake_.listed.push_back(base + ".s");
+    fake_.files["d\\" + base + ".s.map"] = dump;
+    fake_.files["d\\" + base + ".tst"] = expectation;
+  }
+
+  std::string Run(const std::string& suite_name) {
+    JUnitReport junit(suite_name);
+    const BatchOutcome outcome = RunTests(fake_, "d", "*", "run.log", {&junit});
+    return junit.Document(outcome.counts, SuiteRun{"2026-01-02T03:04:05", "bench7", 1.5});
+  }
+
+  FakePlatform fake_;
+};
+
+TEST_F(JUnitTest, OneTestCasePerSourceWithItsOutcome) {
+  AddTest("pass", "VALO\x01", "INT8,1");
+  AddTest("fail", "VALO\x01", "INT8,2");
+  fake_.listed.push_back("nodump.s");
+  AddTest("notst", "VALO\x01", "");
+  AddTest("bad", "VALO\x01", "INT64,1");
+  AddTest("nodif", "VALO\x01", "INT8,2");
+  fake_.broken.insert("d\\nodif.dif");
+  const std::string report =
+      "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF&#13;\n"
+      "=====\t====\t\t========\t\t==========\t\t===&#13;\n"
+      "1\tINT8\t\t2\t\t\t1\t\t\t***&#13;\n";
+  // Every test takes two readings of the fake clock: 0.25 s.
+  EXPECT_EQ(Run("d"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<testsuites tests=\"6\" failures=\"2\" errors=\"4\" skipped=\"0\" time=\"1.500\">\n"
+            "  <testsuite name=\"d\" tests=\"6\" failures=\"2\" errors=\"4\" skipped=\"0\" "
+            "time=\"1.500\" timestamp=\"2026-01-02T03:04:05\" hostname=\"bench7\">\n"
+            "    <testcase classname=\"d\" name=\"pass\" time=\"0.250\"/>\n"
+            "    <testcase classname=\"d\" name=\"fail\" time=\"0.250\">\n"
+            "      <failure message=\"HUBO DIFERENCIAS (ver archivo fail.dif)\" "
+            "type=\"differences\">" + report + "</failure>\n"
+            "    </testcase>\n"
+            "    <testcase classname=\"d\" name=\"nodump\" time=\"0.250\">\n"
+            "      <error message=\"No se encontro .map\" type=\"no-dump\">"
+            "No se encontro .map</error>\n"
+            "    </testcase>\n"
+            "    <testcase classname=\"d\" name=\"notst\" time=\"0.250\">\n"
+            "      <error message=\"No se encontro .tst\" type=\"no-expectation\">"
+            "No se encontro .tst</error>\n"
+            "    </testcase>\n"
+            "    <testcase classname=\"d\" name=\"bad\" time=\"0.250\">\n"
+            "      <error message=\"Tipo de campo incorrecto INT64\" type=\"error\">"
+            "Tipo de campo incorrecto INT64</error>\n"
+            "    </testcase>\n"
+            "    <testcase classname=\"d\" name=\"nodif\" time=\"0.250\">\n"
+            "      <failure message=\"HUBO DIFERENCIAS (ver archivo nodif.dif)\" "
+            "type=\"differences\">" + report + "</failure>\n"
+            "      <error message=\"cannot write 'd\\nodif.dif'\" type=\"error\">"
+            "cannot write 'd\\nodif.dif'</error>\n"
+            "    </testcase>\n"
+            "  </testsuite>\n"
+            "</testsuites>\n");
+}
+
+TEST_F(JUnitTest, NamesAndReportsOfAnyBytesAreEscaped) {
+  AddTest("n\x01<&>\xFF", std::string("VALO\0\x1B\xE9", 7), "ASCII[3],\"\t\"");
+  const std::string document = Run("dir \"q\"");
+  EXPECT_NE(document.find("<testsuite name=\"dir &quot;q&quot;\""), std::string::npos);
+  EXPECT_NE(document.find("name=\"n\\x01&lt;&amp;&gt;\\xFF\""), std::string::npos);
+  EXPECT_NE(document.find("1\tASCII[3]\t&quot;\t&quot;\t\t\t\\x00\\x1B\\xE9\t\t\t***&#13;\n"),
+            std::string::npos)
+      << document;
+}
+
+TEST_F(JUnitTest, AnEmptyBatchIsAnEmptySuite) {
+  const std::string document = Run("d");
+  EXPECT_NE(document.find("<testsuite name=\"d\" tests=\"0\" failures=\"0\" errors=\"0\""),
+            std::string::npos);
+  EXPECT_EQ(document.find("<testcase"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tester

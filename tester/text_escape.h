@@ -1,0 +1,29 @@
+#ifndef TESTER_TEXT_ESCAPE_H_
+#define TESTER_TEXT_ESCAPE_H_
+
+#include <string>
+#include <string_view>
+
+namespace tester {
+
+// Names, reports and messages are raw bytes from files. Everything below keeps
+// well-formed UTF-8 as it is and writes each byte that cannot be shown or
+// carried as the four characters \xNN (two uppercase hexadecimal digits).
+
+// For a terminal: control characters (C0, DEL, C1) and bytes that are not
+// part of well-formed UTF-8 are escaped, so no byte from a file can move the
+// cursor or change the terminal's state. With keep_layout, TAB and LF stay.
+std::string TerminalText(std::string_view bytes, bool keep_layout = false);
+
+enum class XmlPlace { kText, kAttribute };
+
+// Appends bytes as XML 1.0 character data or attribute value: & < > " as
+// entities, CR as &#13; (and TAB, LF as references in attributes, where a
+// parser would otherwise turn them into spaces); what XML 1.0 cannot carry
+// at all (NUL and the other C0 controls, U+FFFE, U+FFFF) and bytes that are
+// not well-formed UTF-8 as \xNN.
+void AppendXml(std::string& out, std::string_view bytes, XmlPlace place);
+
+}  // namespace tester
+
+#endif  // TESTER_TEXT_ESCAPE_H_
