@@ -6,13 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
-bash scripts/install-deps.sh clang libclang-rt-14-dev
+bash scripts/install-deps.sh clang libclang-rt-14-dev libxml2-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DHARNESS_FUZZ=ON \
   -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for name in compare_file fields valor scanner; do
+for name in compare_file fields valor junit scanner; do
   mkdir "$scratch/$name"
   ./build-fuzz/fuzz/${name}_fuzzer -max_total_time="$seconds" -print_final_stats=1 \
     "$scratch/$name" "fuzz/corpus/$name" 2>"$scratch/$name.log" ||

@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang libclang-rt-14-dev
+# xmllint and junitparser read the JUnit files as CI systems do.
+bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang \
+  libclang-rt-14-dev libxml2-utils libxml2-dev python3-junitparser
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"

@@ -146,11 +146,11 @@ TEST_F(CommandLineMainTest, JUnitFileIsWrittenWhole) {
   EXPECT_EQ(Run({"--junit", "r.xml", "d!*!run.log"}), kExitAllPassed);
   const std::string& xml = fake_.files["r.xml"];
   EXPECT_NE(xml.find("<testsuite name=\"d\" tests=\"1\" failures=\"0\" errors=\"0\" "
-                     "skipped=\"0\" time=\"0.750\" timestamp=\"2026-01-02T03:04:05\" "
+                     "skipped=\"0\" time=\"0.750000\" timestamp=\"2026-01-02T03:04:05\" "
                      "hostname=\"bench7\">"),
             std::string::npos)
       << xml;
-  EXPECT_NE(xml.find("<testcase classname=\"d\" name=\"a\" time=\"0.250\"/>"),
+  EXPECT_NE(xml.find("<testcase classname=\"d\" name=\"a\" time=\"0.250000\"/>"),
             std::string::npos);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 std::string Seconds(double seconds) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f", std::max(seconds, 0.0));
+  std::snprintf(text, sizeof text, "%.6f", std::max(seconds, 0.0));
   return text;
 }
 

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# The Linux command line end to end: options, the summary on standard error,
+# the JUnit file as xmllint and a CI reader (junitparser) read it, and the
+# exit statuses. Every other output stays as the run without options has it.
+# Usage: command_line_test.sh TESTER FIXTURES VERSION
+set -u
+export LC_ALL=C
+tester=$1
+fixtures=$2
+version=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passes=0
+failures=0
+
+fail() {
+  echo "FAIL $case_name: $*"
+  case_ok=0
+}
+
+begin() {
+  case_name=$1
+  case_ok=1
+  rm -rf "$work/run" && mkdir "$work/run"
+}
+
+end() {
+  if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi
+}
+
+# run [ARG]...: tester in $work/run, standard error in $work/err.
+run() {
+  status=0
+  (cd "$work/run" && "$tester" "$@") >"$work/out" 2>"$work/err" || status=$?
+}
+
+expect_status() {
+  [ "$status" = "$1" ] || fail "exit status $status, expected $1; stderr: $(cat "$work/err")"
+}
+
+expect_same() {  # what expected-file actual-file
+  cmp -s "$2" "$3" || { fail "$1 differs:"; diff "$2" "$3" | head -20; }
+}
+
+junit_reads_as() {  # xml-file report-folder expected-file
+  xmllint --noout "$1" 2>"$work/xmllint" ||
+    fail "xmllint: $(cat "$work/xmllint")"
+  "$here/read_junit.py" "$1" "$2" >"$work/read" 2>&1 ||
+    fail "junitparser: $(cat "$work/read")"
+  expect_same "what junitparser reads" "$3" "$work/read"
+}
+
+begin every_outcome_with_summary_and_junit
+cp -R "$fixtures/every_outcome/input" "$work/plain"
+run -- "$work/plain!*!$work/plain/run.log"  # as without options
+expect_status 1
+cp -R "$fixtures/every_outcome/input" "$work/run/t"
+run -v --junit results.xml 't!*!t/run.log'
+expect_status 1
+# The log and the reports are those of the run without options.
+sed "s|$work/plain/|t/|g" "$work/plain/run.log" >"$work/plain.log"
+expect_same run.log "$work/plain.log" "$work/run/t/run.log"
+for report in fail.dif badtype.dif pass.dif; do
+  expect_same "$report" "$work/plain/$report" "$work/run/t/$report"
+done
+tab=$'\t'
+cat >"$work/expected" <<END
+badtype con error. Tipo de campo incorrecto INT64
+dirdif. HUBO DIFERENCIAS (ver archivo dirdif.dif)
+Campo${tab}Tipo${tab}${tab}Esperado${tab}${tab}Encontrado${tab}${tab}DIF
+=====${tab}====${tab}${tab}========${tab}${tab}==========${tab}${tab}===
+1${tab}INT8${tab}${tab}2${tab}${tab}${tab}1${tab}${tab}${tab}***
+dirdif con error. cannot write 't/dirdif.dif': Is a directory
+fail. HUBO DIFERENCIAS (ver archivo fail.dif)
+Campo${tab}Tipo${tab}${tab}Esperado${tab}${tab}Encontrado${tab}${tab}DIF
+=====${tab}====${tab}${tab}========${tab}${tab}==========${tab}${tab}===
+1${tab}INT8${tab}${tab}-1${tab}${tab}${tab}255${tab}${tab}${tab}***
+2${tab}INT16${tab}${tab}16${tab}${tab}${tab}16${tab}${tab}${tab} 
+3${tab}ASCII[3]${tab}abd${tab}${tab}${tab}abc${tab}${tab}${tab}***
+4${tab}INT8${tab}${tab}0${tab}${tab}${tab}0${tab}${tab}${tab} 
+hex con error. Numero hexadecimal invalido
+notst con error. No se encontro .tst
+trail con error. Tipo de campo incorrecto 
+tstdir con error. cannot open 't/tstdir.tst': Is a directory
+9 tests: 2 passed, 2 with differences, 0 without dump, 1 without expectation, 5 with errors (log: t/run.log)
+END
+expect_same "the summary" "$work/expected" "$work/err"
+cat >"$work/expected" <<'END'
+suite 't' tests=9 failures=2 errors=6 skipped=0
+suite has timestamp=True hostname=True time=True
+case 'badtype' classname='t'
+  error type='error' message='Tipo de campo incorrecto INT64'
+case 'dirdif' classname='t'
+  failure type='differences' message='HUBO DIFERENCIAS (ver archivo dirdif.dif)'
+  text 'Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n=====\t====\t\t========\t\t==========\t\t===\r\n1\tINT8\t\t2\t\t\t1\t\t\t***\r\n'
+  error type='error' message="cannot write 't/dirdif.dif': Is a directory"
+case 'fail' classname='t'
+  failure type='differences' message='HUBO DIFERENCIAS (ver archivo fail.dif)'
+  text = fail.dif
+case 'hex' classname='t'
+  error type='error' message='Numero hexadecimal invalido'
+case 'notst' classname='t'
+  error type='no-expectation' message='No se encontro .tst'
+case 'pass' classname='t'
+case 'trail' classname='t'
+  error type='error' message='Tipo de campo incorrecto '
+case 'tstdir' classname='t'
+  error type='error' message="cannot open 't/tstdir.tst': Is a directory"
+case 'x' classname='t'
+END
+junit_reads_as "$work/run/results.xml" "$work/run/t" "$work/expected"
+end
+
+begin quiet_and_missing_dump
+mkdir "$work/run/t"
+: >"$work/run/t/a.s"
+run -q --junit=r.xml 't!*!run.log'
+expect_status 1
+[ ! -s "$work/err" ] || fail "standard error not empty: $(cat "$work/err")"
+cat >"$work/expected" <<'END'
+suite 't' tests=1 failures=0 errors=1 skipped=0
+suite has timestamp=True hostname=True time=True
+case 'a' classname='t'
+  error type='no-dump' message='No se encontro .map'
+END
+junit_reads_as "$work/run/r.xml" "" "$work/expected"
+end
+
+begin any_bytes_in_names_and_fields
+mkdir "$work/run/t"
+name=$'ctl\x01\x1b[31m\xff\xc3\xa9'
+: >"$work/run/t/$name.s"
+printf 'VALO\x00\x07\x80\xfe\r\nZ' >"$work/run/t/$name.s.map"
+printf 'ASCII[6],\x00<&>"\x7f\r\nINT8,0X5A' >"$work/run/t/$name.tst"
+run --junit r.xml 't!*!run.log'
+expect_status 1
+if LC_ALL=C grep -q $'[\x01\x07\x1b\x80\xfe\r]' "$work/err"; then
+  fail "raw control or non-UTF-8 bytes reached the terminal: $(od -c "$work/err" | head)"
+fi
+grep -qF 'ctl\x01\x1B[31m\xFFé. HUBO DIFERENCIAS (ver archivo ctl\x01\x1B[31m\xFFé.dif)' "$work/err" ||
+  fail "the summary line: $(cat "$work/err")"
+cat >"$work/expected" <<'END'
+suite 't' tests=1 failures=1 errors=0 skipped=0
+suite has timestamp=True hostname=True time=True
+case 'ctl\\x01\\x1B[31m\\xFFé' classname='t'
+  failure type='differences' message='HUBO DIFERENCIAS (ver archivo ctl\\x01\\x1B[31m\\xFFé.dif)'
+  text 'Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n=====\t====\t\t========\t\t==========\t\t===\r\n1\tASCII[6]\t\\x00<&>"\x7f\t\t\t\\x00\\x07\\x80\\xFE\r\n\t\t\t***\r\n2\tINT8\t\t90\t\t\t90\t\t\t \r\n'
+END
+junit_reads_as "$work/run/r.xml" "" "$work/expected"
+end
+
+begin junit_that_cannot_be_written
+mkdir "$work/run/t"
+printf 'VALO\x01' >"$work/run/t/a.s.map"
+printf 'INT8,2' >"$work/run/t/a.tst"
+: >"$work/run/t/a.s"
+run --junit nope/r.xml 't!*!run.log'
+expect_status 2
+grep -qF "tester: cannot create a file beside 'nope/r.xml': No such file or directory" "$work/err" ||
+  fail "no reason given: $(cat "$work/err")"
+[ -s "$work/run/run.log" ] && [ -s "$work/run/t/a.dif" ] || fail "log or report missing"
+[ "$(ls -A "$work/run")" = "$(printf 'run.log\nt')" ] || fail "left behind: $(ls -A "$work/run")"
+end
+
+begin empty_batch_fails
+mkdir "$work/run/t"
+run 't!nosuch!run.log'
+expect_status 2
+grep -qF "tester: no test source matches 't/nosuch.s'" "$work/err" ||
+  fail "no message: $(cat "$work/err")"
+grep -q $'^Total: \t\t\t\t0\r$' "$work/run/run.log" || fail "no empty block in the log"
+end
+
+begin directory_starting_with_a_dash
+mkdir "$work/run/-t"
+printf 'VALO\x01' >"$work/run/-t/a.s.map"
+printf 'INT8,1' >"$work/run/-t/a.tst"
+: >"$work/run/-t/a.s"
+run -q -- '-t!*!-t/run.log'
+expect_status 0
+grep -q $'^Archivo:a. TEST OK\r$' "$work/run/-t/run.log" || fail "not run"
+end
+
+begin wrong_options_touch_nothing
+for words in "-x t!*!log" "--junit" "--verbose=1 t!*!log" "-q"; do
+  # shellcheck disable=SC2086
+  run $words
+  expect_status 2
+  grep -q "^Try 'tester --help' for more information.$" "$work/err" ||
+    fail "$words: no hint: $(cat "$work/err")"
+  [ -z "$(ls -A "$work/run")" ] || fail "$words: created $(ls -A "$work/run")"
+done
+run -x 't!*!log'
+grep -qx "tester: unknown option '-x'" "$work/err" || fail "message: $(cat "$work/err")"
+end
+
+begin help_and_version
+run --version
+expect_status 0
+[ "$(cat "$work/out")" = "tester $version" ] || fail "version: $(cat "$work/out")"
+run --help
+expect_status 0
+grep -q "^usage: tester \[OPTION\]... 'DIRECTORY!PATTERN!LOG'" "$work/out" ||
+  fail "help: $(cat "$work/out")"
+[ -z "$(ls -A "$work/run")" ] || fail "created $(ls -A "$work/run")"
+end
+
+echo "command line: $passes passed, $failures failed"
+[ "$failures" = 0 ]
