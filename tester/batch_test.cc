@@ -23,20 +23,13 @@ std::string Summary(int errors, int no_map, int no_expectation,
 
 class BatchTest : public ::testing::Test {
  protected:
-  void AddTest(const std::string& base, const std::string& dump,
-               const std::string& expectation) {
-    fake_.listed.push_back(base + ".s");
-    fake_.files["d\\" + base + ".s.map"] = dump;
-    fake_.files["d\\" + base + ".tst"] = expectation;
-  }
-
   BatchOutcome Run() { return RunTests(fake_, "d", "*", "run.log"); }
 
   FakePlatform fake_;
 };
 
 TEST_F(BatchTest, PassingTestAndMissingDump) {
-  AddTest("a", "VALO\x05", "INT8,5");
+  fake_.AddTest("a", "VALO\x05", "INT8,5");
   fake_.listed.push_back("b.s");
   const BatchOutcome outcome = Run();
   EXPECT_EQ(fake_.files["run.log"],
@@ -50,10 +43,10 @@ TEST_F(BatchTest, PassingTestAndMissingDump) {
 }
 
 TEST_F(BatchTest, EveryOutcomeGetsItsLineAndCounter) {
-  AddTest("fail", "VALO\x01", "INT8,2");
-  AddTest("notst", "VALO\x01", "");
-  AddTest("badtype", "VALO\x01", "INT64,1");
-  AddTest("x", "VALO\x01", "INT8,1");
+  fake_.AddTest("fail", "VALO\x01", "INT8,2");
+  fake_.AddTest("notst", "VALO\x01", "");
+  fake_.AddTest("badtype", "VALO\x01", "INT64,1");
+  fake_.AddTest("x", "VALO\x01", "INT8,1");
   fake_.listed.back() = "x.y.s";  // the base name stops at the first dot
   fake_.listed.push_back("unreadable.s");
   fake_.broken.insert("d\\unreadable.s.map");
@@ -78,7 +71,7 @@ TEST_F(BatchTest, EveryOutcomeGetsItsLineAndCounter) {
 }
 
 TEST_F(BatchTest, ClosesTheExpectationBeforeTheDump) {
-  AddTest("a", "VALO\x01", "INT8,2");
+  fake_.AddTest("a", "VALO\x01", "INT8,2");
   Run();
   const std::vector<std::string> expected = {
       "list d *",          "open d\\a.s.map", "open d\\a.tst",
@@ -89,7 +82,7 @@ TEST_F(BatchTest, ClosesTheExpectationBeforeTheDump) {
 }
 
 TEST_F(BatchTest, UnwritableReportCountsTwice) {
-  AddTest("a", "VALO\x01", "INT8,2");
+  fake_.AddTest("a", "VALO\x01", "INT8,2");
   fake_.broken.insert("d\\a.dif");
   Run();
   EXPECT_EQ(fake_.files["run.log"],
@@ -99,7 +92,7 @@ TEST_F(BatchTest, UnwritableReportCountsTwice) {
 }
 
 TEST_F(BatchTest, LogWriteFailureHandsOverTheWholeBlock) {
-  AddTest("a", "VALO\x01", "INT8,1");
+  fake_.AddTest("a", "VALO\x01", "INT8,1");
   fake_.broken.insert("run.log");
   const BatchOutcome outcome = Run();
   EXPECT_EQ(fake_.rescued_log, "Archivo:a. TEST OK\r\n" + Summary(0, 0, 0, 0, 1, 1));
@@ -126,7 +119,7 @@ TEST_F(BatchTest, UnlistableDirectoryIsReportedAndStillLogged) {
 TEST_F(BatchTest, ANameTooLongToSplitEndsOnlyItsTest) {
   const std::string long_name = std::string(40000, 'n') + ".s";
   fake_.listed.push_back(long_name);
-  AddTest("a", "VALO\x01", "INT8,1");
+  fake_.AddTest("a", "VALO\x01", "INT8,1");
   Run();
   EXPECT_EQ(fake_.files["run.log"],
             "Archivo:" + long_name + " con error. Overflow\r\n"

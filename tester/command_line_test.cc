@@ -80,13 +80,6 @@ TEST(CommandLineTest, WrongCommandLinesNameTheProblem) {
 
 class CommandLineMainTest : public ::testing::Test {
  protected:
-  void AddTest(const std::string& base, const std::string& dump,
-               const std::string& expectation) {
-    fake_.listed.push_back(base + ".s");
-    fake_.files["d\\" + base + ".s.map"] = dump;
-    fake_.files["d\\" + base + ".tst"] = expectation;
-  }
-
   int Run(const std::vector<std::string>& words) {
     return CommandLineMain(fake_, words);
   }
@@ -114,8 +107,8 @@ TEST_F(CommandLineMainTest, AWrongCommandLineTouchesNothing) {
 }
 
 TEST_F(CommandLineMainTest, SummaryAfterTheRunUnlessQuiet) {
-  AddTest("a", "VALO\x01", "INT8,1");
-  AddTest("b", "VALO\x01", "INT8,2");
+  fake_.AddTest("a", "VALO\x01", "INT8,1");
+  fake_.AddTest("b", "VALO\x01", "INT8,2");
   EXPECT_EQ(Run({"d!*!run.log"}), kExitSomeNotPassed);
   EXPECT_EQ(fake_.summary_shown,
             "b. HUBO DIFERENCIAS (ver archivo b.dif)\n"
@@ -142,7 +135,7 @@ TEST_F(CommandLineMainTest, AMissingDirectoryIsNamedOnce) {
 }
 
 TEST_F(CommandLineMainTest, JUnitFileIsWrittenWhole) {
-  AddTest("a", "VALO\x01", "INT8,1");
+  fake_.AddTest("a", "VALO\x01", "INT8,1");
   EXPECT_EQ(Run({"--junit", "r.xml", "d!*!run.log"}), kExitAllPassed);
   const std::string& xml = fake_.files["r.xml"];
   EXPECT_NE(xml.find("<testsuite name=\"d\" tests=\"1\" failures=\"0\" errors=\"0\" "
@@ -155,7 +148,7 @@ TEST_F(CommandLineMainTest, JUnitFileIsWrittenWhole) {
 }
 
 TEST_F(CommandLineMainTest, AnUnwritableJUnitFileFailsTheRunButKeepsTheRest) {
-  AddTest("a", "VALO\x01", "INT8,2");
+  fake_.AddTest("a", "VALO\x01", "INT8,2");
   fake_.broken.insert("r.xml");
   EXPECT_EQ(Run({"--junit=r.xml", "d!*!run.log"}), kExitTrouble);
   EXPECT_EQ(fake_.errors_shown, "cannot write 'r.xml'");

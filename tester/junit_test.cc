@@ -9,13 +9,6 @@ namespace {
 
 class JUnitTest : public ::testing::Test {
  protected:
-  void AddTest(const std::string& base, const std::string& dump,
-               const std::string& expectation) {
-    fake_.listed.push_back(base + ".s");
-    fake_.files["d\\" + base + ".s.map"] = dump;
-    fake_.files["d\\" + base + ".tst"] = expectation;
-  }
-
   std::string Run(const std::string& suite_name) {
     JUnitReport junit(suite_name);
     const BatchOutcome outcome = RunTests(fake_, "d", "*", "run.log", {&junit});
@@ -26,13 +19,7 @@ class JUnitTest : public ::testing::Test {
 };
 
 TEST_F(JUnitTest, OneTestCasePerSourceWithItsOutcome) {
-  AddTest("pass", "VALO\x01", "INT8,1");
-  AddTest("fail", "VALO\x01", "INT8,2");
-  fake_.listed.push_back("nodump.s");
-  AddTest("notst", "VALO\x01", "");
-  AddTest("bad", "VALO\x01", "INT64,1");
-  AddTest("nodif", "VALO\x01", "INT8,2");
-  fake_.broken.insert("d\\nodif.dif");
+  fake_.AddTestOfEachOutcome();
   const std::string report =
       "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF&#13;\n"
       "=====\t====\t\t========\t\t==========\t\t===&#13;\n"
@@ -71,7 +58,8 @@ TEST_F(JUnitTest, OneTestCasePerSourceWithItsOutcome) {
 }
 
 TEST_F(JUnitTest, NamesAndReportsOfAnyBytesAreEscaped) {
-  AddTest("n\x01<&>\xFF", std::string("VALO\0\x1B\xE9", 7), "ASCII[3],\"\t\"");
+  fake_.AddTest("n\x01<&>\xFF", std::string("VALO\0\x1B\xE9", 7),
+                "ASCII[3],\"\t\"");
   const std::string document = Run("dir \"q\"");
   EXPECT_NE(document.find("<testsuite name=\"dir &quot;q&quot;\""), std::string::npos);
   EXPECT_NE(document.find("name=\"n\\x01&lt;&amp;&gt;\\xFF\""), std::string::npos);

@@ -14,13 +14,6 @@ constexpr char kReport[] =
 
 class SummaryTest : public ::testing::Test {
  protected:
-  void AddTest(const std::string& base, const std::string& dump,
-               const std::string& expectation) {
-    fake_.listed.push_back(base + ".s");
-    fake_.files["d\\" + base + ".s.map"] = dump;
-    fake_.files["d\\" + base + ".tst"] = expectation;
-  }
-
   std::string Run(bool with_reports) {
     RunSummary summary(with_reports);
     const BatchOutcome outcome = RunTests(fake_, "d", "*", "run.log", {&summary});
@@ -31,13 +24,7 @@ class SummaryTest : public ::testing::Test {
 };
 
 TEST_F(SummaryTest, NamesEveryTestThatDidNotPassWithItsLogWords) {
-  AddTest("pass", "VALO\x01", "INT8,1");
-  AddTest("fail", "VALO\x01", "INT8,2");
-  fake_.listed.push_back("nodump.s");
-  AddTest("notst", "VALO\x01", "");
-  AddTest("bad", "VALO\x01", "INT64,1");
-  AddTest("nodif", "VALO\x01", "INT8,2");
-  fake_.broken.insert("d\\nodif.dif");
+  fake_.AddTestOfEachOutcome();
   EXPECT_EQ(Run(false),
             "fail. HUBO DIFERENCIAS (ver archivo fail.dif)\n"
             "nodump con error. No se encontro .map\n"
@@ -50,8 +37,8 @@ TEST_F(SummaryTest, NamesEveryTestThatDidNotPassWithItsLogWords) {
 }
 
 TEST_F(SummaryTest, VerboseShowsEachReportUnderItsLine) {
-  AddTest("fail", "VALO\x01", "INT8,2");
-  AddTest("nodif", "VALO\x01", "INT8,2");
+  fake_.AddTest("fail", "VALO\x01", "INT8,2");
+  fake_.AddTest("nodif", "VALO\x01", "INT8,2");
   fake_.broken.insert("d\\nodif.dif");
   const std::string report = "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\n"
                              "=====\t====\t\t========\t\t==========\t\t===\n"
@@ -66,7 +53,9 @@ TEST_F(SummaryTest, VerboseShowsEachReportUnderItsLine) {
 }
 
 TEST_F(SummaryTest, ManyPassingTestsGiveOnlyTheTotals) {
-  for (int i = 0; i < 1000; ++i) AddTest("t" + std::to_string(i), "VALO\x01", "INT8,1");
+  for (int i = 0; i < 1000; ++i) {
+    fake_.AddTest("t" + std::to_string(i), "VALO\x01", "INT8,1");
+  }
   EXPECT_EQ(Run(true),
             "1000 tests: 1000 passed, 0 with differences, 0 without dump, "
             "0 without expectation, 0 with errors (log: run.log)\n");
@@ -75,7 +64,7 @@ TEST_F(SummaryTest, ManyPassingTestsGiveOnlyTheTotals) {
 TEST_F(SummaryTest, BytesFromFilesReachTheTerminalEscaped) {
   // A name with an escape sequence; a dump whose text field rings the bell
   // and ends with a lone CR.
-  AddTest("x\x1B[2J", "VALO\a\r", "ASCII[2],ok");
+  fake_.AddTest("x\x1B[2J", "VALO\a\r", "ASCII[2],ok");
   const std::string text = Run(true);
   EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
   EXPECT_EQ(text.find('\a'), std::string::npos) << text;
@@ -85,7 +74,7 @@ TEST_F(SummaryTest, BytesFromFilesReachTheTerminalEscaped) {
 }
 
 TEST_F(SummaryTest, OneTestAndAnUnwrittenLog) {
-  AddTest("a", "VALO\x01", "INT8,1");
+  fake_.AddTest("a", "VALO\x01", "INT8,1");
   fake_.broken.insert("run.log");
   EXPECT_EQ(Run(false),
             "1 test: 1 passed, 0 with differences, 0 without dump, "

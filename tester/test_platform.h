@@ -27,6 +27,27 @@ class FakePlatform : public Platform {
   double clock = 0;  // each reading moves it on by a quarter of a second
   bool busy = false;
 
+  // A listed source "base.s" in directory d with its dump and expectation.
+  void AddTest(const std::string& base, const std::string& dump,
+               const std::string& expectation) {
+    listed.push_back(base + ".s");
+    files["d\\" + base + ".s.map"] = dump;
+    files["d\\" + base + ".tst"] = expectation;
+  }
+
+  // One test of each outcome in d, in this order: pass, fail (differences),
+  // nodump, notst (no expectation), bad (wrong type), nodif (differences,
+  // then its report cannot be written).
+  void AddTestOfEachOutcome() {
+    AddTest("pass", "VALO\x01", "INT8,1");
+    AddTest("fail", "VALO\x01", "INT8,2");
+    listed.push_back("nodump.s");
+    AddTest("notst", "VALO\x01", "");
+    AddTest("bad", "VALO\x01", "INT64,1");
+    AddTest("nodif", "VALO\x01", "INT8,2");
+    broken.insert("d\\nodif.dif");
+  }
+
   std::string_view Separator() const override { return "\\"; }
 
   std::vector<std::string> ListSources(const std::string& directory,
