@@ -14,6 +14,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "harness_version.h"
 
 namespace {
 
@@ -42,9 +45,15 @@ int ExitStatusOf(pid_t child) {
 }
 
 // Starts scriptgen with the given standard input and output paths (an empty
-// output path leaves standard output closed).
-Outcome RunWith(const std::string& in_path, const std::string& out_path) {
+// output path leaves standard output closed) and arguments.
+Outcome RunWith(const std::string& in_path, const std::string& out_path,
+                const std::vector<std::string>& arguments = {}) {
   const std::string err_path = TempPath("err");
+  std::vector<char*> argv{const_cast<char*>("scriptgen")};
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     const int in = open(in_path.c_str(), O_RDONLY);
@@ -56,7 +65,7 @@ Outcome RunWith(const std::string& in_path, const std::string& out_path) {
       const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, STDOUT_FILENO);
     }
-    execl(SCRIPTGEN_PATH, "scriptgen", static_cast<char*>(nullptr));
+    execv(SCRIPTGEN_PATH, argv.data());
     _exit(127);
   }
   Outcome run;
@@ -68,10 +77,11 @@ Outcome RunWith(const std::string& in_path, const std::string& out_path) {
   return run;
 }
 
-Outcome RunOn(const std::string& input) {
+Outcome RunOn(const std::string& input,
+              const std::vector<std::string>& arguments = {}) {
   const std::string in_path = TempPath("in");
   std::ofstream(in_path, std::ios::binary) << input;
-  return RunWith(in_path, TempPath("out"));
+  return RunWith(in_path, TempPath("out"), arguments);
 }
 
 std::string Block(const std::string& name) {
@@ -221,6 +231,22 @@ TEST(ScriptgenTest, MemoryDoesNotGrowWithTheInput) {
   ASSERT_GT(large, 0);
   EXPECT_LT(large - small, 4096) << small << " KB for 1 MB, " << large
                                  << " KB for 100 MB";
+}
+
+TEST(ScriptgenTest, AnswersHelpAndVersionAndIgnoresOtherArguments) {
+  const Outcome version = RunOn("a.s\n", {"--version"});
+  EXPECT_EQ(version.out, "scriptgen " HARNESS_VERSION "\n");
+  EXPECT_EQ(version.status, 0);
+  const Outcome help = RunOn("a.s\n", {"-x", "--help"});
+  EXPECT_EQ(help.out.rfind("usage: scriptgen < NAMES > SCRIPT\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.find("torv9-as a.s"), std::string::npos) << "no input read";
+  EXPECT_EQ(help.status, 0);
+  for (const std::vector<std::string>& ignored :
+       {std::vector<std::string>{"-x"}, {"a.s", "--versions"}, {"-"}}) {
+    const Outcome run = RunOn("a.s\n", ignored);
+    EXPECT_EQ(run.out, Block("a.s") + "\n");
+    EXPECT_EQ(run.status, 0);
+  }
 }
 
 }  // namespace
