@@ -4,9 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# xmllint and junitparser read the JUnit files as CI systems do.
+# xmllint and junitparser read the JUnit files as CI systems do; groff and
+# man render the man pages; lintian, dpkg-deb, unzip and pefile look into the
+# packages as users' tools do.
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang \
-  libclang-rt-14-dev libxml2-utils libxml2-dev python3-junitparser
+  libclang-rt-14-dev libxml2-utils libxml2-dev python3-junitparser \
+  groff-base man-db lintian dpkg-dev file unzip python3-pefile
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
@@ -16,6 +19,10 @@ cmake -S . -B build-win -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 cmake --build build-win -j"$jobs"
 ctest --test-dir build-win --output-on-failure
+
+# The .deb and the Windows zip, built and looked into as users get them.
+bash scripts/package.sh
+bash packaging/package_test.sh dist
 
 # Every test again with AddressSanitizer and UBSan: any finding fails the run.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARNESS_SANITIZE=ON
