@@ -117,16 +117,18 @@ class Batch {
     }
     Record(result, Outcome::kDifferences,
            "HUBO DIFERENCIAS (ver archivo " + base + ".dif)");
-    WriteReport(PathOf(base, ".dif"), result.report);
+    WriteReport(PathOf(base, ".dif"), result.report,
+                dump_file->Permissions() & expectation_file->Permissions());
   }
 
-  void WriteReport(const std::string& path, const std::string& report) {
+  void WriteReport(const std::string& path, const std::string& report,
+                   uint32_t permissions) {
     try {
       platform_.Remove(path);
     } catch (const Error&) {
       // Usually there was no old report; a real obstacle shows in the write.
     }
-    platform_.WriteWhole(path, report);
+    platform_.WriteWhole(path, report, permissions);
   }
 
   std::string PathOf(const std::string& base, std::string_view extension) const {

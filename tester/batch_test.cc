@@ -91,6 +91,16 @@ TEST_F(BatchTest, UnwritableReportCountsTwice) {
                 Summary(1, 0, 0, 1, 0, 1));
 }
 
+TEST_F(BatchTest, AReportIsNoMoreReadableThanItsDumpAndExpectation) {
+  fake_.AddTest("a", "VALO\x01", "INT8,2");
+  fake_.permissions["d\\a.s.map"] = 0640;
+  fake_.permissions["d\\a.tst"] = 0604;
+  fake_.AddTest("b", "VALO\x01", "INT8,2");
+  Run();
+  EXPECT_EQ(fake_.permissions["d\\a.dif"], 0600u);
+  EXPECT_EQ(fake_.permissions["d\\b.dif"], kAnyAccess);
+}
+
 TEST_F(BatchTest, LogWriteFailureHandsOverTheWholeBlock) {
   fake_.AddTest("a", "VALO\x01", "INT8,1");
   fake_.broken.insert("run.log");

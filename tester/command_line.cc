@@ -36,7 +36,7 @@ bool IsOption(const std::string& word) {
 bool WriteJUnit(Platform& platform, const std::string& path,
                 const std::string& document) {
   try {
-    platform.WriteWhole(path, document);
+    platform.WriteWhole(path, document, kAnyAccess);
     return true;
   } catch (const Error& error) {
     platform.ShowError(error.description);

@@ -109,7 +109,7 @@ check_case() {
     grep -qF -- "$(expand "$work" "$case_dir/stderr")" "$work.stderr" ||
       fail "standard error lacks '$(expand "$work" "$case_dir/stderr")': $(cat "$work.stderr")"
   fi
-  if ls -A "$work" | grep -q '\.dif\.'; then
+  if ls -A "$work" | grep -qE '\.dif\.|^\.tester-|\.tmp$'; then
     fail "temporary files left behind: $(ls -A "$work")"
   fi
   if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi

@@ -5,6 +5,8 @@
 # Usage: faults_test.sh TESTER
 set -u
 export LC_ALL=C
+# Reports get the usual mode of new files where nothing narrows it.
+umask 022
 built_tester=$1
 passes=0
 failures=0
@@ -37,8 +39,10 @@ check() {
   if [ -n "${5:-}" ] && ! grep -qF -- "$5" "$work/err"; then
     echo "FAIL $1: standard error lacks '$5': $(cat "$work/err")"; ok=0
   fi
-  if [ -n "$(find "$dir" -name '*.dif.*')" ]; then
-    echo "FAIL $1: temporary files left: $(find "$dir" -name '*.dif.*')"; ok=0
+  local left
+  left=$(find "$dir" -name '*.dif.*' -o -name '.tester-*')
+  if [ -n "$left" ]; then
+    echo "FAIL $1: temporary files left: $left"; ok=0
   fi
   if [ "$ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi
 }
@@ -127,6 +131,59 @@ passing "$dir" small
 run "$tester" "$dir!*!$dir/run.log"
 { line big '. TEST OK'; line small '. TEST OK'; summary 0 0 0 0 2 2; } >"$work/expected"
 check huge_dump 0 "$work/expected" "$dir/run.log"
+rm -rf "$work"
+
+# A dump that is a link to a private file of the user running tester (planted
+# by someone who may write into the shared folder): the report shows its
+# bytes, so it must be no more readable than that file. Ordinary tests keep
+# the usual mode. As root and as an unprivileged user.
+for who in root nobody; do
+  new_case
+  printf 'VALO secret key bytes' >"$work/private"
+  chmod 600 "$work/private"
+  : >"$dir/leak.s"
+  ln -s "$work/private" "$dir/leak.s.map"
+  printf 'ASCII[20],x' >"$dir/leak.tst"
+  failing "$dir" plain
+  chmod 777 "$dir"
+  if [ "$who" = nobody ]; then
+    chown nobody "$work/private"
+    run as_user "$tester" "$dir!*!$dir/run.log"
+  else
+    run "$tester" "$dir!*!$dir/run.log"
+  fi
+  modes="$(stat -c %a "$dir/leak.dif" 2>&1) $(stat -c %a "$dir/plain.dif" 2>&1)"
+  { line leak '. HUBO DIFERENCIAS (ver archivo leak.dif)'
+    line plain '. HUBO DIFERENCIAS (ver archivo plain.dif)'
+    summary 0 0 0 2 0 2; } >"$work/expected"
+  if [ "$modes" != "600 644" ]; then
+    echo "FAIL report_modes_as_$who: modes of leak.dif and plain.dif are $modes, expected 600 644"
+    failures=$((failures + 1))
+  fi
+  check "report_through_a_link_as_$who" 1 "$work/expected" "$dir/run.log"
+  rm -rf "$work"
+done
+
+# A base name of 247 bytes: its report's name (251 bytes) is legal, and so
+# must be writing it.
+new_case
+long=$(printf 'n%.0s' $(seq 247))
+failing "$dir" "$long"
+run "$tester" "$dir!*!$dir/run.log"
+{ line "$long" ". HUBO DIFERENCIAS (ver archivo $long.dif)"; summary 0 0 0 1 0 1; } >"$work/expected"
+check long_report_name 1 "$work/expected" "$dir/run.log"
+[ -s "$dir/$long.dif" ] || { echo "FAIL long_report_name: no report"; failures=$((failures + 1)); }
+rm -rf "$work"
+
+# A FIFO without a reader as the log: no hang; the block goes to standard
+# output as for any log that cannot be written.
+new_case
+passing "$dir" a
+mkfifo "$dir/run.log"
+run timeout 30 "$tester" "$dir!*!$dir/run.log"
+{ line a '. TEST OK'; summary 0 0 0 0 1 1; } >"$work/expected"
+check fifo_log_without_reader 2 "$work/expected" "$work/out" \
+  "cannot open '$dir/run.log': No such device or address"
 rm -rf "$work"
 
 echo "faults: $passes passed, $failures failed"

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,99 @@ Error FileError(std::string_view what, const std::string& path, int number) {
   return Error{number, "tester",
                std::string(what) + " '" + path + "': " + std::strerror(number)};
 }
+
+// An interrupted run (SIGINT, SIGTERM, SIGHUP) leaves the log as it was and
+// the reports already written in place; the one temporary file it may be
+// writing goes too. The handler needs these without allocating.
+char unfinished_file[PATH_MAX];
+volatile sig_atomic_t has_unfinished_file = 0;
+volatile sig_atomic_t progress_shown = 0;
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void EndInterruptedRun(int signal_number) {
+  if (has_unfinished_file) unlink(unfinished_file);
+  if (progress_shown) (void)!write(STDERR_FILENO, "\r\033[K", 4);
+  _exit(128 + signal_number);
+}
+
+void EndRunOnInterruption() {
+  struct sigaction action = {};
+  action.sa_handler = EndInterruptedRun;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : kInterruptions) {
+    sigaddset(&action.sa_mask, signal_number);
+  }
+  for (const int signal_number : kInterruptions) {
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+// Holds interruptions back while alive: what happens meanwhile happens whole.
+class InterruptionsHeld {
+ public:
+  InterruptionsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : kInterruptions) sigaddset(&held, signal_number);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~InterruptionsHeld() { Release(); }
+  void Release() {
+    if (released_) return;
+    const int saved = errno;
+    sigprocmask(SIG_SETMASK, &before_, nullptr);
+    errno = saved;
+    released_ = true;
+  }
+
+ private:
+  sigset_t before_;
+  bool released_ = false;
+};
+
+// A new file in the folder of `beside`, with a short name of its own (so a
+// long but legal name beside it still works), removed again unless it is
+// moved into place, even when an interruption ends the program meanwhile.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& beside) {
+    const std::string name =
+        beside.substr(0, beside.rfind('/') + 1) + ".tester-XXXXXX";
+    if (name.size() >= sizeof unfinished_file) {
+      errno = ENAMETOOLONG;
+      return;
+    }
+    InterruptionsHeld held;
+    name.copy(unfinished_file, name.size());
+    unfinished_file[name.size()] = '\0';
+    fd_ = mkostemp(unfinished_file, O_CLOEXEC);
+    has_unfinished_file = fd_ >= 0;
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (fd_ >= 0) close(fd_);
+    InterruptionsHeld held;
+    if (has_unfinished_file) unlink(unfinished_file);
+    has_unfinished_file = 0;
+  }
+
+  int fd() const { return fd_; }
+
+  // Closes it and renames it to path; returns 0 or the errno of the failure.
+  int MoveTo(const std::string& path) {
+    const int closed = close(fd_);
+    fd_ = -1;
+    if (closed != 0) return errno;
+    InterruptionsHeld held;
+    if (rename(unfinished_file, path.c_str()) != 0) return errno;
+    has_unfinished_file = 0;
+    return 0;
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 // Writes all of data; returns errno on failure, 0 on success. `written`
 // counts what got out either way.
@@ -51,11 +145,13 @@ void TakeBack(int fd, off_t old_size, size_t written) {
 
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile(int fd, std::string path, int64_t size)
-      : fd_(fd), path_(std::move(path)), size_(size) {}
+  PosixInputFile(int fd, std::string path, const struct stat& info)
+      : fd_(fd), path_(std::move(path)), size_(info.st_size),
+        permissions_(info.st_mode & 07777) {}
   ~PosixInputFile() override { close(fd_); }
 
   int64_t Size() const override { return size_; }
+  uint32_t Permissions() const override { return permissions_; }
 
   // Reads up to the end of the file, even if its size changed since the open.
   FileContent ReadAll() override {
@@ -76,6 +172,7 @@ class PosixInputFile : public InputFile {
   int fd_;
   std::string path_;
   int64_t size_;
+  uint32_t permissions_;
 };
 
 bool IsRegularFile(int directory_fd, const dirent& entry) {
@@ -92,6 +189,7 @@ class PosixPlatform : public Platform {
     const mode_t mask = umask(0);
     umask(mask);
     new_file_mode_ = 0666 & ~mask;
+    EndRunOnInterruption();
   }
 
   std::string_view Separator() const override { return "/"; }
@@ -138,38 +236,40 @@ class PosixPlatform : public Platform {
       if (S_ISDIR(info.st_mode)) throw FileError("cannot open", path, EISDIR);
       throw Error{EINVAL, "tester", "cannot open '" + path + "': not a regular file"};
     }
-    return std::make_unique<PosixInputFile>(fd, path, info.st_size);
+    return std::make_unique<PosixInputFile>(fd, path, info);
   }
 
   void Remove(const std::string& path) override {
     if (unlink(path.c_str()) != 0) throw FileError("cannot delete", path, errno);
   }
 
-  void WriteWhole(const std::string& path, std::string_view data) override {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0) throw FileError("cannot create a file beside", path, errno);
+  void WriteWhole(const std::string& path, std::string_view data,
+                  uint32_t permissions) override {
+    TemporaryFile temporary(path);
+    if (temporary.fd() < 0) throw FileError("cannot create a file beside", path, errno);
     size_t written;
-    int number = fchmod(fd, new_file_mode_) == 0 ? WriteAll(fd, data, written) : errno;
-    if (close(fd) != 0 && number == 0) number = errno;
-    if (number == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
-      number = errno;
-    }
-    if (number != 0) {
-      unlink(temporary.c_str());
-      throw FileError("cannot write", path, number);
-    }
+    int number = fchmod(temporary.fd(), new_file_mode_ & permissions) == 0
+                     ? WriteAll(temporary.fd(), data, written)
+                     : errno;
+    if (number == 0) number = temporary.MoveTo(path);
+    if (number != 0) throw FileError("cannot write", path, number);
   }
 
   void Append(const std::string& path, std::string_view data) override {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                        0666);
+    // The log gets the whole block or nothing, interrupted or not. Without
+    // blocking: a FIFO with no reader must not hang the run.
+    InterruptionsHeld held;
+    const int fd = open(path.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) throw FileError("cannot open", path, errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // A pipe or a device cannot take a block back: it stays interruptible,
+    // and a slow reader still gets all of the block.
+    if (!regular) held.Release();
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     size_t written;
     int number = WriteAll(fd, data, written);
-    // The log holds whole blocks only.
     if (number != 0 && regular) TakeBack(fd, info.st_size, written);
     if (close(fd) != 0 && number == 0) number = errno;
     if (number != 0) throw FileError("cannot write", path, number);
@@ -177,6 +277,7 @@ class PosixPlatform : public Platform {
 
   void BusyProgress(int done, int total, std::string_view name) override {
     if (!progress_on_terminal_ || total == 0) return;
+    progress_shown = 1;
     const std::string shown = TerminalText(name.substr(0, 60));
     std::fprintf(stderr, "\r\033[K[%d/%d] %s", done, total, shown.c_str());
     std::fflush(stderr);
@@ -184,6 +285,7 @@ class PosixPlatform : public Platform {
 
   void BusyEnd() override {
     if (progress_on_terminal_) std::fputs("\r\033[K", stderr);
+    progress_shown = 0;
   }
 
   void ShowMessage(std::string_view text) override {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -75,8 +76,8 @@ class ListingHook : public Platform {
     return real_.OpenOrCreate(p);
   }
   void Remove(const std::string& p) override { real_.Remove(p); }
-  void WriteWhole(const std::string& p, std::string_view d) override {
-    real_.WriteWhole(p, d);
+  void WriteWhole(const std::string& p, std::string_view d, uint32_t m) override {
+    real_.WriteWhole(p, d, m);
   }
   void Append(const std::string& p, std::string_view d) override {
     real_.Append(p, d);
@@ -150,12 +151,12 @@ TEST_F(PosixPlatformTest, AReportFailingHalfWayLeavesNoTruncatedFile) {
   Put(report, "old report");
   {
     FileSizeLimit limit(100);
-    EXPECT_THROW(platform_->WriteWhole(report.string(), std::string(1000, 'r')),
+    EXPECT_THROW(platform_->WriteWhole(report.string(), std::string(1000, 'r'), kAnyAccess),
                  Error);
   }
   EXPECT_EQ(Slurp(report), "old report");
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.dif"}) << "no temporary left";
-  platform_->WriteWhole(report.string(), "new report");
+  platform_->WriteWhole(report.string(), "new report", kAnyAccess);
   EXPECT_EQ(Slurp(report), "new report");
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.dif"});
 }
@@ -198,6 +199,114 @@ TEST_F(PosixPlatformTest, ListsMatchingRegularFilesInByteOrder) {
   EXPECT_EQ(platform_->ListSources(dir_.string(), "*"), all);
   const std::vector<std::string> some = {"B.s", "a.s", "b.s"};
   EXPECT_EQ(platform_->ListSources(dir_.string(), "?"), some);
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info;
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST_F(PosixPlatformTest, InputsTellThePermissionsOfWhatTheyReach) {
+  Put(dir_ / "private", "VALO");
+  chmod((dir_ / "private").c_str(), 0600);
+  fs::create_symlink(dir_ / "private", dir_ / "a.s.map");
+  EXPECT_EQ(platform_->OpenOrCreate((dir_ / "a.s.map").string())->Permissions(), 0600u);
+  Put(dir_ / "b.tst", "INT8,1");
+  chmod((dir_ / "b.tst").c_str(), 0754);
+  EXPECT_EQ(platform_->OpenOrCreate((dir_ / "b.tst").string())->Permissions(), 0754u);
+}
+
+TEST_F(PosixPlatformTest, AWrittenFileIsNoMoreReadableThanAllowed) {
+  const struct {
+    mode_t umask;
+    uint32_t permissions;
+    mode_t mode;
+  } cases[] = {
+      {022, kAnyAccess, 0644}, {002, kAnyAccess, 0664}, {077, kAnyAccess, 0600},
+      {022, 0600, 0600},       {002, 0640, 0640},       {022, 0400, 0400},
+      {022, 0755 & 0644, 0644},
+  };
+  for (const auto& c : cases) {
+    const mode_t saved = umask(c.umask);
+    auto platform = MakeSystemPlatform();  // reads the umask when made
+    umask(saved);
+    const fs::path report = dir_ / "a.dif";
+    fs::remove(report);
+    platform->WriteWhole(report.string(), "report", c.permissions);
+    EXPECT_EQ(ModeOf(report), c.mode) << std::oct << c.umask << " " << c.permissions;
+  }
+}
+
+TEST_F(PosixPlatformTest, AFileWithALongButLegalNameIsWritten) {
+  const fs::path report = dir_ / (std::string(251, 'n') + ".dif");  // 255 bytes
+  platform_->WriteWhole(report.string(), "report", kAnyAccess);
+  EXPECT_EQ(Slurp(report), "report");
+  EXPECT_EQ(Entries(), std::vector<std::string>{report.filename().string()});
+}
+
+// The file names in dir that start with prefix.
+std::vector<std::string> NamesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(PosixPlatformTest, AnInterruptionRemovesTheFileBeingWritten) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    const std::string big(256 << 20, 'r');
+    const pid_t child = fork();
+    if (child == 0) {
+      auto platform = MakeSystemPlatform();
+      platform->WriteWhole((dir_ / "a.dif").string(), big, kAnyAccess);
+      _exit(0);
+    }
+    // Strike while the temporary file exists.
+    while (NamesStartingWith(dir_, ".tester-").empty()) usleep(200);
+    kill(child, signal_number);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal_number);
+    EXPECT_EQ(Entries(), std::vector<std::string>{}) << "no report, no temporary";
+  }
+}
+
+TEST_F(PosixPlatformTest, AFifoLogWithoutReaderFailsAtOnceAndOneWithAReaderGetsTheBlock) {
+  const fs::path fifo = dir_ / "run.log";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    platform_->Append(fifo.string(), "block\r\n");
+    ADD_FAILURE() << "no reader: the append must fail";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.description,
+              "cannot open '" + fifo.string() + "': No such device or address");
+  }
+  const std::string block(200000, 'b');  // more than a pipe holds at once
+  const pid_t reader = fork();
+  if (reader == 0) {
+    std::ifstream in(fifo, std::ios::binary);
+    std::ostringstream got;
+    got << in.rdbuf();
+    _exit(got.str() == block ? 0 : 1);
+  }
+  // The reader may not have opened its end yet.
+  for (int tries = 0;; ++tries) {
+    try {
+      platform_->Append(fifo.string(), block);
+      break;
+    } catch (const Error&) {
+      ASSERT_LT(tries, 5000);
+      usleep(1000);
+    }
+  }
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader got it whole";
 }
 
 }  // namespace

@@ -12,11 +12,16 @@
 
 namespace tester {
 
+constexpr uint32_t kAnyAccess = 0777;
+
 // A file opened for one test; closed (errors ignored) when destroyed.
 class InputFile {
  public:
   virtual ~InputFile() = default;
   virtual int64_t Size() const = 0;
+  // Who may read, write and run it, as POSIX permission bits (kAnyAccess
+  // where the system keeps no such bits).
+  virtual uint32_t Permissions() const = 0;
   // The whole content, byte for byte. Raises Error when it cannot be read.
   virtual FileContent ReadAll() = 0;
 };
@@ -40,8 +45,11 @@ class Platform {
   virtual void Remove(const std::string& path) = 0;
 
   // Replaces path's content with data as a whole: the file either holds all
-  // of data or is left as it was.
-  virtual void WriteWhole(const std::string& path, std::string_view data) = 0;
+  // of data or is left as it was. Its permission bits are no wider than
+  // permissions (nor than the usual ones for a new file): a report must not
+  // be more readable than the files whose bytes it shows.
+  virtual void WriteWhole(const std::string& path, std::string_view data,
+                          uint32_t permissions) = 0;
 
   // Adds data after the file's last byte, creating it when absent; on failure
   // the file keeps its old length.

@@ -17,6 +17,7 @@ class FakePlatform : public Platform {
  public:
   std::map<std::string, std::string> files;
   std::set<std::string> broken;     // paths that cannot be opened or written
+  std::map<std::string, uint32_t> permissions;  // of a file; kAnyAccess if absent
   std::vector<std::string> listed;  // names the listing yields
   bool listing_fails = false;
   std::vector<std::string> events;
@@ -69,10 +70,12 @@ class FakePlatform : public Platform {
     if (files.erase(path) == 0) throw Error{2, "fake", "no such file"};
   }
 
-  void WriteWhole(const std::string& path, std::string_view data) override {
+  void WriteWhole(const std::string& path, std::string_view data,
+                  uint32_t limit) override {
     if (broken.count(path)) throw Error{13, "fake", "cannot write '" + path + "'"};
     events.push_back("write " + path);
     files[path] = data;
+    permissions[path] = limit;
   }
 
   void Append(const std::string& path, std::string_view data) override {
@@ -101,6 +104,10 @@ class FakePlatform : public Platform {
         : owner_(owner), path_(std::move(path)) {}
     ~File() override { owner_.events.push_back("close " + path_); }
     int64_t Size() const override { return owner_.files[path_].size(); }
+    uint32_t Permissions() const override {
+      const auto found = owner_.permissions.find(path_);
+      return found == owner_.permissions.end() ? kAnyAccess : found->second;
+    }
     FileContent ReadAll() override {
       std::string_view rest = owner_.files[path_];
       return FileContent::ReadUntilEnd(rest.size(), [&rest](char* into, size_t room) {

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs that collide and runs that are interrupted lose nothing: parallel runs
+# on one log each add one whole block; a run ended by SIGINT, SIGTERM or
+# SIGHUP leaves the log as it was (or, when the signal comes after the block
+# is written, with that whole block), every report either the old one or a
+# whole new one, and no temporary file.
+# Usage: collisions_test.sh TESTER
+set -u
+export LC_ALL=C
+tester=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passes=0
+failures=0
+pass() { passes=$((passes + 1)); }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+# A batch of tests whose reports are large: 1700 ASCII fields each, all
+# different from the dump.
+make_batch() {  # DIR COUNT
+  mkdir -p "$1"
+  perl -e '
+    my ($dir, $count) = @ARGV;
+    for my $i (1 .. $count) {
+      my $name = sprintf("t%03d", $i);
+      open(my $s, ">", "$dir/$name.s"); close($s);
+      open(my $map, ">", "$dir/$name.s.map"); print $map "VALO", "x" x (8 * 1700); close($map);
+      open(my $tst, ">", "$dir/$name.tst");
+      print $tst join("\r\n", map { "ASCII[8],field$_" } 1 .. 1700); close($tst);
+      open(my $dif, ">", "$dir/$name.dif"); print $dif "old report"; close($dif);
+    }' "$1" "$2"
+}
+
+# Parallel runs on one log: 8 runs at once, 10 times each.
+make_batch "$work/parallel" 5
+"$tester" -q "$work/parallel!*!$work/one.log"
+cp "$work/one.log" "$work/block"
+rm "$work/one.log"
+for runner in 1 2 3 4 5 6 7 8; do
+  (for run in 1 2 3 4 5 6 7 8 9 10; do
+     "$tester" -q "$work/parallel!*!$work/parallel.log"
+   done) &
+done
+wait
+for run in $(seq 80); do cat "$work/block"; done >"$work/expected"
+if cmp -s "$work/expected" "$work/parallel.log"; then pass; else
+  fail "8 x 10 parallel runs: the log is not 80 whole blocks ($(grep -c TOTALES "$work/parallel.log") TOTALES)"
+fi
+
+# Interruptions at many points of a run.
+make_batch "$work/template" 300
+cp -R "$work/template" "$work/finished"
+printf 'older block\r\n' >"$work/finished/run.log"
+start=$(date +%s%N)
+"$tester" -q "$work/finished!*!$work/finished/run.log"
+run_ns=$(($(date +%s%N) - start))
+(cd "$work/finished" && md5sum -- *.dif) >"$work/new_sums"
+old_sum=$(printf 'old report' | md5sum | cut -d' ' -f1)
+interrupted=0
+rounds=40
+dir=$work/template
+for round in $(seq $rounds); do
+  signal=$(( (round % 3 == 0) ? 1 : (round % 3 == 1) ? 2 : 15 ))  # HUP INT TERM
+  # The dumps and expectations stay as they are; reports and log go back.
+  for report in "$dir"/*.dif; do printf 'old report' >"$report"; done
+  printf 'older block\r\n' >"$dir/run.log"
+  "$tester" -q "$dir!*!$dir/run.log" &
+  pid=$!
+  sleep "$(awk -v ns="$run_ns" -v r="$RANDOM" 'BEGIN { printf "%.6f", 0.8 * ns / 1e9 * r / 32768 }')"
+  kill -"$signal" "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  problem=""
+  if cmp -s "$dir/run.log" <(printf 'older block\r\n'); then
+    [ "$status" = $((128 + signal)) ] || problem="log untouched but exit status $status"
+    interrupted=$((interrupted + 1))
+  elif ! cmp -s "$dir/run.log" "$work/finished/run.log"; then
+    problem="the log is neither the old one nor the old one with one whole block"
+  elif [ "$status" != 1 ] && [ "$status" != $((128 + signal)) ]; then
+    problem="exit status $status"
+  fi
+  left=$(cd "$dir" && ls -A | grep -E '^\.tester-|\.dif\.')
+  [ -z "$left" ] || problem="$problem; temporary files left: $left"
+  # Each report's checksum is that of the old one or of the whole new one.
+  bad=$(cd "$dir" && md5sum -- *.dif | awk -v old="$old_sum" '
+    NR == FNR { new[$2] = $1; next }
+    $1 != old && $1 != new[$2] { print $2 }' "$work/new_sums" -)
+  [ -z "$bad" ] || problem="$problem; neither the old report nor a whole new one: $bad"
+  if [ -z "$problem" ]; then pass; else fail "interrupted with signal $signal: $problem"; fi
+done
+# Most rounds must really have been interrupted, or nothing was tested.
+if [ "$interrupted" -ge $((rounds / 2)) ]; then pass; else
+  fail "only $interrupted of $rounds rounds were interrupted before the end"
+fi
+echo "collisions: $passes passed, $failures failed ($interrupted of $rounds runs interrupted; a run takes $((run_ns / 1000000)) ms)"
+[ "$failures" = 0 ]
