@@ -34,6 +34,55 @@ std::string SystemMessage(DWORD number) {
   return message;
 }
 
+// How long a file held by someone else is waited for before the ordinary
+// error path; documented in the README.
+constexpr DWORD kLockWaitMilliseconds = 5000;
+constexpr NTSTATUS kStatusDeletePending = static_cast<NTSTATUS>(0xC0000056);
+
+extern "C" NTSTATUS NTAPI RtlGetLastNtStatus(void);
+
+// What Windows answers while another program (a second run, a virus scanner,
+// a backup tool) has the file open, or is replacing it: it passes within
+// moments. A missing folder or a denied permission does not.
+bool IsTransientLock(DWORD number) {
+  return number == ERROR_SHARING_VIOLATION || number == ERROR_LOCK_VIOLATION ||
+         (number == ERROR_ACCESS_DENIED &&
+          RtlGetLastNtStatus() == kStatusDeletePending);
+}
+
+// Calls attempt() until it succeeds, fails for another reason than a
+// transient lock, or has waited kLockWaitMilliseconds, with pauses growing
+// from 10 ms to 500 ms. attempt returns whether it succeeded and leaves the
+// reason in GetLastError(); so does this.
+template <typename Attempt>
+bool RetryWhileLocked(Attempt attempt) {
+  DWORD waited = 0;
+  DWORD pause = 10;
+  for (;;) {
+    if (attempt()) return true;
+    const DWORD number = GetLastError();
+    if (!IsTransientLock(number) || waited >= kLockWaitMilliseconds) {
+      SetLastError(number);
+      return false;
+    }
+    Sleep(pause);
+    waited += pause;
+    pause = std::min<DWORD>(2 * pause, 500);
+  }
+}
+
+// CreateFileA, with transient locks waited out.
+HANDLE CreateFileWaiting(const std::string& path, DWORD access, DWORD sharing,
+                         DWORD disposition) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  RetryWhileLocked([&] {
+    file = CreateFileA(path.c_str(), access, sharing, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE;
+  });
+  return file;
+}
+
 Error FileError(std::string_view what, const std::string& path, DWORD number) {
   return Error{static_cast<int>(number), "tester",
                std::string(what) + " '" + path + "': " + SystemMessage(number)};
@@ -82,6 +131,7 @@ class Win32InputFile : public InputFile {
       : file_(file), path_(std::move(path)), size_(size) {}
 
   int64_t Size() const override { return size_; }
+  uint32_t Permissions() const override { return kAnyAccess; }
 
   // Reads up to the end of the file, even if its size changed since the open.
   FileContent ReadAll() override {
@@ -111,18 +161,18 @@ bool IsListedFile(const WIN32_FIND_DATAA& found) {
   return (found.dwFileAttributes & kLeftOut) == 0;
 }
 
-// Appends data to the end of path; the file is created when absent.
+// Appends data to the end of path; the file is created when absent. Writing
+// is not shared: a second run waits until the first has added its block.
 void AppendTo(const std::string& path, std::string_view data) {
-  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(CreateFileWaiting(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS));
   if (!file.valid()) throw FileError("cannot open", path, GetLastError());
   LARGE_INTEGER old_end{};
-  DWORD number = SetFilePointerEx(file.get(), LARGE_INTEGER{}, &old_end, FILE_END)
-                     ? WriteAll(file.get(), data)
-                     : GetLastError();
+  if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &old_end, FILE_END)) {
+    throw FileError("cannot write", path, GetLastError());  // nothing written yet
+  }
+  DWORD number = WriteAll(file.get(), data);
   if (number != 0) {
-    // Take back a partly written block: the log holds whole blocks only. No
-    // one else can have appended meanwhile: writing is not shared.
+    // Take back the partly written block: the log holds whole blocks only.
     SetFilePointerEx(file.get(), old_end, nullptr, FILE_BEGIN);
     SetEndOfFile(file.get());
   }
@@ -141,7 +191,8 @@ class Win32Platform : public Platform {
     HANDLE search = FindFirstFileA(wildcard.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
       const DWORD number = GetLastError();
-      if (number == ERROR_FILE_NOT_FOUND) return {};  // nothing matches
+      // Nothing matches (some network shares answer the second way).
+      if (number == ERROR_FILE_NOT_FOUND || number == ERROR_NO_MORE_FILES) return {};
       throw FileError("cannot list", directory, number);
     }
     std::vector<std::string> names;
@@ -155,10 +206,9 @@ class Win32Platform : public Platform {
   }
 
   std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
-    HANDLE file = CreateFileA(
-        path.c_str(), GENERIC_READ,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileWaiting(
+        path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        OPEN_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) {
       throw FileError("cannot open", path, GetLastError());
     }
@@ -182,18 +232,19 @@ class Win32Platform : public Platform {
     }
   }
 
-  void WriteWhole(const std::string& path, std::string_view data) override {
-    const std::string temporary =
-        path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
-    Handle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  void WriteWhole(const std::string& path, std::string_view data,
+                  uint32_t) override {
+    std::string temporary;
+    Handle file(CreateTemporaryBeside(path, temporary));
     if (!file.valid()) {
       throw FileError("cannot create a file beside", path, GetLastError());
     }
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
-    if (number == 0 &&
-        !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (number == 0 && !RetryWhileLocked([&] {
+          return MoveFileExA(temporary.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING) != 0;
+        })) {
       number = GetLastError();
     }
     if (number != 0) {
@@ -272,6 +323,21 @@ class Win32Platform : public Platform {
         return;
       } catch (const Error&) {
         // Try the next place.
+      }
+    }
+  }
+
+  // A new file in the folder of `beside` with a short name of its own, so
+  // that a long but legal name beside it still works; its name in name.
+  static HANDLE CreateTemporaryBeside(const std::string& beside, std::string& name) {
+    const std::string folder = beside.substr(0, beside.find_last_of("\\/") + 1);
+    static unsigned serial = 0;
+    for (;;) {
+      name = folder + ".tester-" + std::to_string(GetCurrentProcessId()) + "-" +
+             std::to_string(++serial) + ".tmp";
+      HANDLE file = CreateFileWaiting(name, GENERIC_WRITE, 0, CREATE_NEW);
+      if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
+        return file;
       }
     }
   }

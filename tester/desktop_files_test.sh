@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The desktop build under Wine where Windows itself gets in the way: runs
+# that collide on one log, files another program holds for a moment or for
+# too long, and a report path near the 260-character limit.
+# Usage: desktop_files_test.sh TESTER.exe HOLD_FILE.exe
+set -u
+export LC_ALL=C
+tester=$1
+hold_file=$2
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run="$here/../cmake/wine-run.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passes=0
+failures=0
+fail() { echo "FAIL $case_name: $*"; case_ok=0; }
+begin() { case_name=$1; case_ok=1; rm -rf "$work/t"; mkdir "$work/t"; }
+end() { if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi; }
+windows_path() { WINEDEBUG=-all winepath -w "$1" 2>/dev/null; }
+passing() { : >"$work/t/$1.s"; printf 'VALO\x07' >"$work/t/$1.s.map"; printf 'INT8,7' >"$work/t/$1.tst"; }
+run_tester() { "$wine_run" "$tester" "$1" >/dev/null 2>&1; }
+
+# Starts hold_file on $1 for $2 ms in the background and waits until it holds.
+hold() {
+  rm -f "$work/ready"
+  "$wine_run" "$hold_file" "$(windows_path "$1")" "$2" "$(windows_path "$work/ready")" &
+  holder=$!
+  for _ in $(seq 600); do [ -e "$work/ready" ] && return 0; sleep 0.05; done
+  fail "hold_file never held $1"
+}
+
+blocks_in() {
+  if [ -e "$1" ]; then grep -c $'^Total: \t\t\t\t' "$1"; else echo 0; fi
+}
+
+begin four_runs_at_once_on_one_log
+for i in $(seq -w 40); do passing "a$i"; done
+dir=$(windows_path "$work/t")
+for runner in 1 2 3 4; do
+  (for run in 1 2 3; do run_tester "$dir!*!$dir\\run.log"; done) &
+done
+wait
+[ "$(blocks_in "$work/t/run.log")" = 12 ] ||
+  fail "$(blocks_in "$work/t/run.log") blocks in the log, expected 12"
+[ ! -e "$work/t/run.log.recuperado" ] || fail "a block went to run.log.recuperado"
+# Whole blocks: 12 times 40 test lines and the totals, nothing torn.
+[ "$(grep -c $'^Archivo:a[0-9]*\\. TEST OK\r$' "$work/t/run.log")" = 480 ] ||
+  fail "not 480 whole test lines"
+end
+
+begin log_held_for_a_moment
+passing a
+dir=$(windows_path "$work/t")
+hold "$work/t/run.log" 1500
+run_tester "$dir!*!$dir\\run.log"
+status=$?
+wait "$holder"
+[ "$status" = 0 ] || fail "exit status $status"
+[ "$(blocks_in "$work/t/run.log")" = 1 ] || fail "the block did not land in the log"
+[ ! -e "$work/t/run.log.recuperado" ] || fail "the block went to run.log.recuperado"
+end
+
+begin log_held_past_the_limit
+passing a
+dir=$(windows_path "$work/t")
+hold "$work/t/run.log" 9000
+run_tester "$dir!*!$dir\\run.log"
+status=$?
+wait "$holder"
+[ "$status" = 2 ] || fail "exit status $status"
+[ "$(blocks_in "$work/t/run.log")" = 0 ] || fail "the log got a block"
+[ "$(blocks_in "$work/t/run.log.recuperado")" = 1 ] || fail "no block in run.log.recuperado"
+end
+
+begin dump_held_past_the_limit
+passing a
+passing b
+dir=$(windows_path "$work/t")
+hold "$work/t/a.s.map" 9000
+run_tester "$dir!*!$dir\\run.log"
+status=$?
+wait "$holder"
+[ "$status" = 1 ] || fail "exit status $status"
+first=$(sed -n 1p "$work/t/run.log")
+[[ $first == "Archivo:a con error. cannot open '$dir\\a.s.map': "?* ]] ||
+  fail "first line: $first"
+[ "$(sed -n 2p "$work/t/run.log")" = $'Archivo:b. TEST OK\r' ] || fail "b was not checked"
+end
+
+begin report_path_of_257_characters
+dir=$(windows_path "$work/t")
+base=$(printf 'r%.0s' $(seq $((257 - ${#dir} - 5))))
+: >"$work/t/$base.s"
+printf 'VALO\x01' >"$work/t/$base.s.map"
+printf 'INT8,2' >"$work/t/$base.tst"
+[ $((${#dir} + 1 + ${#base} + 4)) = 257 ] || fail "the path is not 257 characters"
+run_tester "$dir!*!$dir\\run.log"
+[ -s "$work/t/$base.dif" ] || fail "no report written"
+grep -q "con error" "$work/t/run.log" && fail "$(grep "con error" "$work/t/run.log")"
+[ -z "$(cd "$work/t" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
+end
+
+echo "desktop files: $passes passed, $failures failed"
+[ "$failures" = 0 ]
