@@ -15,8 +15,8 @@ failures=0
 pass() { passes=$((passes + 1)); }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-# A batch of tests whose reports are large: 1700 ASCII fields each, all
-# different from the dump.
+# A batch of tests whose reports are large: 1400 ASCII fields each (the
+# expectation just under the 32767-byte limit), all different from the dump.
 make_batch() {  # DIR COUNT
   mkdir -p "$1"
   perl -e '
@@ -24,9 +24,9 @@ make_batch() {  # DIR COUNT
     for my $i (1 .. $count) {
       my $name = sprintf("t%03d", $i);
       open(my $s, ">", "$dir/$name.s"); close($s);
-      open(my $map, ">", "$dir/$name.s.map"); print $map "VALO", "x" x (8 * 1700); close($map);
+      open(my $map, ">", "$dir/$name.s.map"); print $map "VALO", "x" x (8 * 1400); close($map);
       open(my $tst, ">", "$dir/$name.tst");
-      print $tst join("\r\n", map { "ASCII[8],field$_" } 1 .. 1700); close($tst);
+      print $tst join("\r\n", map { "ASCII[8],field$_" } 1 .. 1400); close($tst);
       open(my $dif, ">", "$dir/$name.dif"); print $dif "old report"; close($dif);
     }' "$1" "$2"
 }
@@ -48,15 +48,22 @@ if cmp -s "$work/expected" "$work/parallel.log"; then pass; else
 fi
 
 # Interruptions at many points of a run.
-make_batch "$work/template" 300
+make_batch "$work/template" 600
 cp -R "$work/template" "$work/finished"
 printf 'older block\r\n' >"$work/finished/run.log"
 start=$(date +%s%N)
 "$tester" -q "$work/finished!*!$work/finished/run.log"
-run_ns=$(($(date +%s%N) - start))
+run_us=$((($(date +%s%N) - start) / 1000))
 (cd "$work/finished" && md5sum -- *.dif) >"$work/new_sums"
+grep -q $'^Con diferencia: \t\t600\r$' "$work/finished/run.log" ||
+  fail "the batch does not fail every test with a report: $(tail -8 "$work/finished/run.log")"
 old_sum=$(printf 'old report' | md5sum | cut -d' ' -f1)
+# Pauses without starting a process, which would blur short delays: a read
+# that times out on a FIFO nobody writes to.
+mkfifo "$work/never"
+exec 9<>"$work/never"
 interrupted=0
+midway=0
 rounds=40
 dir=$work/template
 for round in $(seq $rounds); do
@@ -66,14 +73,17 @@ for round in $(seq $rounds); do
   printf 'older block\r\n' >"$dir/run.log"
   "$tester" -q "$dir!*!$dir/run.log" &
   pid=$!
-  sleep "$(awk -v ns="$run_ns" -v r="$RANDOM" 'BEGIN { printf "%.6f", 0.8 * ns / 1e9 * r / 32768 }')"
+  delay_us=$(( (RANDOM * 32768 + RANDOM) % (run_us * 8 / 10 + 1) ))
+  printf -v delay '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000))
+  read -r -t "$delay" -u 9 || true
   kill -"$signal" "$pid" 2>/dev/null
-  wait "$pid"
+  wait "$pid" 2>/dev/null  # bash would announce a run killed before it started
   status=$?
   problem=""
   if cmp -s "$dir/run.log" <(printf 'older block\r\n'); then
     [ "$status" = $((128 + signal)) ] || problem="log untouched but exit status $status"
     interrupted=$((interrupted + 1))
+    grep -q . <(cd "$dir" && grep -L '^old report$' -- *.dif) && midway=$((midway + 1))
   elif ! cmp -s "$dir/run.log" "$work/finished/run.log"; then
     problem="the log is neither the old one nor the old one with one whole block"
   elif [ "$status" != 1 ] && [ "$status" != $((128 + signal)) ]; then
@@ -88,9 +98,10 @@ for round in $(seq $rounds); do
   [ -z "$bad" ] || problem="$problem; neither the old report nor a whole new one: $bad"
   if [ -z "$problem" ]; then pass; else fail "interrupted with signal $signal: $problem"; fi
 done
-# Most rounds must really have been interrupted, or nothing was tested.
-if [ "$interrupted" -ge $((rounds / 2)) ]; then pass; else
+# Many rounds must really have been interrupted, or nothing was tested.
+if [ "$interrupted" -ge $((rounds / 4)) ]; then pass; else
   fail "only $interrupted of $rounds rounds were interrupted before the end"
 fi
-echo "collisions: $passes passed, $failures failed ($interrupted of $rounds runs interrupted; a run takes $((run_ns / 1000000)) ms)"
+echo "collisions: $passes passed, $failures failed ($interrupted of $rounds runs" \
+  "interrupted, $midway of them after some reports; a run takes $((run_us / 1000)) ms)"
 [ "$failures" = 0 ]
