@@ -38,15 +38,29 @@ make_once scale5000 dumps 5000 4096 2048
 make_once scale10000 dumps 10000 4096 2048
 make_once big dumps 10 65536 32768
 if [ ! -f "$data/big/huge.s.map" ]; then
-  : >"$data/big/huge.s"
-  head -c 268435456 /dev/zero >"$data/big/huge.s.map"
-  printf 'VALO\x07' | dd of="$data/big/huge.s.map" bs=1 seek=268435000 conv=notrunc status=none
+  # Made under another name first: an interrupted run leaves no half dump.
+  head -c 268435456 /dev/zero >"$data/big/huge.partial"
+  printf 'VALO\x07' | dd of="$data/big/huge.partial" bs=1 seek=268435000 conv=notrunc status=none
   printf 'INT8,7' >"$data/big/huge.tst"
+  : >"$data/big/huge.s"
+  mv "$data/big/huge.partial" "$data/big/huge.s.map"
 fi
 make_once big1000 dumps 1000 65536 32768
 ln -sf "$data/big/huge.s" "$data/big/huge.s.map" "$data/big/huge.tst" "$data/big1000/"
-[ -f "$data/names" ] || "$bin/bench/make_data" names "$data/names" 1000000
+if [ ! -f "$data/names" ]; then
+  "$bin/bench/make_data" names "$data/names.partial" 1000000
+  mv "$data/names.partial" "$data/names"
+fi
 "$bin/scriptgen/scriptgen" <"$data/names" >"$data/script"
+
+# A command line for hyperfine with every word quoted, so that folder names
+# with blanks or & reach the program as they are.
+command_line() { printf '%q ' "$@"; }
+
+# hyperfine's own message and a failed script when a measurement fails.
+measure() {  # hyperfine options and commands
+  hyperfine -N --style none "$@" >/dev/null
+}
 
 median() {  # hyperfine CSV -> median of row $2 (1-based)
   awk -F, -v row="$2" 'NR == row + 1 { print $4 }' "$1"
@@ -54,9 +68,9 @@ median() {  # hyperfine CSV -> median of row $2 (1-based)
 
 compare() {  # label, folder
   local label=$1 dir=$data/$2
-  hyperfine -N --warmup 1 --runs 5 --export-csv "$results/$label.csv" \
-    "$bin/tester/tester $dir!*!/dev/null" \
-    "sh -c 'cat $dir/*.s.map $dir/*.tst >/dev/null'" >/dev/null 2>&1 || true
+  measure --warmup 1 --runs 5 --export-csv "$results/$label.csv" \
+    "$(command_line "$bin/tester/tester" "$dir!*!/dev/null")" \
+    "$(command_line sh -c 'cat "$0"/*.s.map "$0"/*.tst >/dev/null' "$dir")"
   local t c
   t=$(median "$results/$label.csv" 1)
   c=$(median "$results/$label.csv" 2)
@@ -74,8 +88,8 @@ echo
 echo "== time per test as the batch grows (target: flat within 10%; 40 runs:"
 echo "   these batches take tens of milliseconds, so single runs are noisy)"
 for n in 2500 5000 10000; do
-  hyperfine -N --warmup 3 --runs 40 --export-csv "$results/s$n.csv" \
-    "$bin/tester/tester $data/scale$n!*!/dev/null" >/dev/null 2>&1 || true
+  measure --warmup 3 --runs 40 --export-csv "$results/s$n.csv" \
+    "$(command_line "$bin/tester/tester" "$data/scale$n!*!/dev/null")"
   t=$(median "$results/s$n.csv" 1)
   fastest=$(awk -F, 'NR == 2 { print $7 }' "$results/s$n.csv")
   printf '%6d tests: median %6.2f us per test, fastest run %6.2f us per test\n' "$n" \
@@ -91,9 +105,9 @@ done
 
 echo
 echo "== scriptgen: 1,000,000 names against cat writing as many bytes (target: <= 2.0)"
-hyperfine -N --warmup 1 --runs 5 --export-csv "$results/scriptgen.csv" \
-  "sh -c '$bin/scriptgen/scriptgen <$data/names >/dev/null'" \
-  "sh -c 'cat $data/script >/dev/null'" >/dev/null 2>&1 || true
+measure --warmup 1 --runs 5 --export-csv "$results/scriptgen.csv" \
+  "$(command_line sh -c '"$0" <"$1" >/dev/null' "$bin/scriptgen/scriptgen" "$data/names")" \
+  "$(command_line sh -c 'cat "$0" >/dev/null' "$data/script")"
 t=$(median "$results/scriptgen.csv" 1)
 c=$(median "$results/scriptgen.csv" 2)
 printf '%-44s scriptgen %6.3f s   cat %6.3f s   ratio %5.2f\n' \
@@ -102,4 +116,4 @@ printf '%-44s scriptgen %6.3f s   cat %6.3f s   ratio %5.2f\n' \
 
 echo
 echo "== microbenchmarks"
-"$bin/bench/check_perftest" 2>/dev/null | grep '^BM_'
+"$bin/bench/check_perftest" | grep '^BM_'

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,9 +34,20 @@ std::string ReadFile(const std::string& path) {
   return content.str();
 }
 
+// A file in this test process's own scratch folder, which goes when the
+// process ends.
 std::string TempPath(const char* what) {
-  return ::testing::TempDir() + "scriptgen_" + std::to_string(getpid()) + "_" +
-         what;
+  static const struct ScratchFolder {
+    ScratchFolder() {
+      std::string pattern = ::testing::TempDir() + "scriptgen_XXXXXX";
+      if (mkdtemp(&pattern[0]) != nullptr) path = pattern;
+    }
+    ~ScratchFolder() {
+      if (!path.empty()) std::filesystem::remove_all(path);
+    }
+    std::string path;
+  } scratch;
+  return scratch.path + "/" + what;
 }
 
 int ExitStatusOf(pid_t child) {

@@ -15,6 +15,20 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# Once from a copy whose path holds a blank and an &: the example and the
+# chain test must not care where the project lies.
+spaced=$(mktemp -d)
+trap 'rm -rf "$spaced"' EXIT
+copy="$spaced/a folder & more/clone"
+mkdir -p "$copy"
+git ls-files -z | xargs -0 cp --parents -t "$copy"
+(cd "$copy" && bash scripts/run-example.sh &&
+  bash toolchain/chain_test.sh build/scriptgen/scriptgen build/tester/tester \
+    toolchain/testdata) >"$spaced/output" 2>&1 ||
+  { cat "$spaced/output"; echo "the example or the chain test failed in '$copy'"; exit 1; }
+echo "the example and the chain test work in '$copy'"
+rm -rf "$spaced"
+
 cmake -S . -B build-win -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 cmake --build build-win -j"$jobs"

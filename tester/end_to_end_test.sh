@@ -34,7 +34,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 #   only, so the two agree.
 if [ "$platform" = windows ]; then
   run_tester() { "$here/../cmake/wine-run.sh" "$tester" "$1"; }
-  native_dir() { WINEDEBUG=-all winepath -w "$1" 2>/dev/null; }
+  native_dir() { local path=${1//\//\\}; printf 'Z:%s\n' "$path"; }  # Wine's Z: is /
   separator='\'
   is_a_directory='Access denied.'
   rescued_at() { echo "$1.recuperado"; }

@@ -10,8 +10,11 @@ scriptgen=$1
 lab=$(cd "$2" && pwd)
 shared=$(cd "$3" && pwd)
 "$scriptgen" >"$lab/run.sh"
-sed -e "s|/user/diro/torv9/source/|$toolchain/|" \
-    -e "s|/mnt/dos/temp/registros/beq/solve/|$shared/|" \
+# The fixed prefixes become quoted variables rather than pasted paths, so
+# that folder names with blanks, & or | reach the commands as they are.
+sed -e 's|/user/diro/torv9/source/|"$HARNESS_TOOLCHAIN"/|' \
+    -e 's|/mnt/dos/temp/registros/beq/solve/|"$HARNESS_SHARED"/|' \
     "$lab/run.sh" >"$lab/run-here.sh"
 # Like the real script, a failing step does not stop the ones after it.
-(cd "$lab" && PATH="$toolchain:$PATH" sh run-here.sh) || true
+(cd "$lab" && HARNESS_TOOLCHAIN=$toolchain HARNESS_SHARED=$shared \
+  PATH="$toolchain:$PATH" sh run-here.sh) || true
