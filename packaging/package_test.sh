@@ -56,8 +56,11 @@ deb_depends_on_what_it_links() {
   done
 }
 
+# lintian leaves its caches in TMPDIR: it gets a folder that goes at the end.
+lintian_in_work() { TMPDIR=$work lintian "$@"; }
+
 lintian_finds_no_error() {
-  lintian --fail-on error "$deb"
+  lintian_in_work --fail-on error "$deb"
 }
 
 extracted_programs_run_the_chain() {
@@ -108,6 +111,6 @@ check "the extracted man pages render" extracted_man_pages_render
 check "the zip holds the desktop files" zip_holds_the_desktop_files
 check "tester.exe from the zip passes the fixtures" zipped_exe_passes_the_fixtures
 check "tester.exe carries the version" zipped_exe_carries_the_version
-echo "lintian says: $(lintian "$deb" 2>&1 | grep -v "root privileges" | tr '\n' ' ')"
+echo "lintian says: $(lintian_in_work "$deb" 2>&1 | grep -v "root privileges" | tr '\n' ' ')"
 echo "packages: $passes passed, $failures failed ($(du -b "$deb" "$zip" | awk '{ printf "%s %s bytes; ", $2, $1 }'))"
 [ "$failures" = 0 ]
