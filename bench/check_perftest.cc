@@ -6,6 +6,7 @@
 #include "check.h"
 #include "code_bytes.h"
 #include "fields.h"
+#include "mixed_test.h"
 
 namespace {
 
@@ -47,6 +48,27 @@ void BM_CompareFileTextLines(benchmark::State& state) {
   RunCheck(state, "VALO" + std::string(20000, 'a'), expectation, true);
 }
 BENCHMARK(BM_CompareFileTextLines);
+
+// A passing test of 2,100 mixed lines, as bench/run.sh's mixed batch has;
+// reported per expectation line.
+void BM_CheckPassesMixedLines(benchmark::State& state) {
+  const MixedTest test = MakeMixedTest(2100, 1000);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tester::CheckPasses(test.dump, test.expectation));
+  }
+  state.SetItemsProcessed(state.iterations() * 2100);
+  state.counters["ns_per_line"] = benchmark::Counter(
+      state.iterations() * 2100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CheckPassesMixedLines);
+
+// The same lines failing (one byte of the dump changed): the report is built.
+void BM_CompareFileMixedLines(benchmark::State& state) {
+  MixedTest test = MakeMixedTest(2100, 1000);
+  test.dump[4] = static_cast<char>(test.dump[4] ^ 1);
+  RunCheck(state, test.dump, test.expectation, true);
+}
+BENCHMARK(BM_CompareFileMixedLines);
 
 // The marker near the end of a dump that looks like code.
 void BM_MarkerSearch(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // always give the same bytes.
 //   make_data dumps DIR COUNT DUMP_BYTES MARKER_OFFSET   passing tests
 //   make_data lines DIR COUNT                            ~32 KB expectations
+//   make_data mixed DIR COUNT                            2,100 mixed lines
 //   make_data names FILE COUNT                           source names
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "code_bytes.h"
+#include "mixed_test.h"
 
 namespace {
 
@@ -28,18 +30,21 @@ void Write(const std::string& path, const std::string& content) {
 
 std::string TestName(int i) {
   char name[32];
-  std::snprintf(name, sizeof name, "test%05d", i);
+  std::snprintf(name, sizeof name, "test%06d", i);
   return name;
+}
+
+void WriteTest(const std::string& dir, int i, const std::string& dump,
+               const std::string& expectation) {
+  const std::string base = dir + "/" + TestName(i);
+  Write(base + ".s", "");
+  Write(base + ".s.map", dump);
+  Write(base + ".tst", expectation);
 }
 
 void WriteTests(const std::string& dir, int count, const std::string& dump,
                 const std::string& expectation) {
-  for (int i = 0; i < count; ++i) {
-    const std::string base = dir + "/" + TestName(i);
-    Write(base + ".s", "");
-    Write(base + ".s.map", dump);
-    Write(base + ".tst", expectation);
-  }
+  for (int i = 0; i < count; ++i) WriteTest(dir, i, dump, expectation);
 }
 
 void MakeDumps(const std::string& dir, int count, size_t size, size_t marker) {
@@ -54,6 +59,19 @@ void MakeLines(const std::string& dir, int count) {
   while (expectation.size() + 8 < 32767) expectation += "INT8,1\r\n";
   expectation += "INT8,1";
   WriteTests(dir, count, "VALO" + std::string(4096, '\x01'), expectation);
+}
+
+// Tests of 2,100 mixed lines, just under the 16-bit limit; each its own.
+void MakeMixed(const std::string& dir, int count) {
+  for (int i = 0; i < count; ++i) {
+    const MixedTest test = MakeMixedTest(2100, 1000 + i);
+    if (test.expectation.size() >= 32766) {
+      std::fprintf(stderr, "make_data: a mixed expectation of %zu bytes\n",
+                   test.expectation.size());
+      std::exit(1);
+    }
+    WriteTest(dir, i, test.dump, test.expectation);
+  }
 }
 
 void MakeNames(const std::string& path, int count) {
@@ -71,10 +89,12 @@ int main(int argc, char** argv) {
               std::strtoul(argv[5], nullptr, 10));
   } else if (kind == "lines" && argc == 4) {
     MakeLines(argv[2], std::atoi(argv[3]));
+  } else if (kind == "mixed" && argc == 4) {
+    MakeMixed(argv[2], std::atoi(argv[3]));
   } else if (kind == "names" && argc == 4) {
     MakeNames(argv[2], std::atoi(argv[3]));
   } else {
-    std::fprintf(stderr, "usage: make_data dumps|lines|names ...\n");
+    std::fprintf(stderr, "usage: make_data dumps|lines|mixed|names ...\n");
     return 2;
   }
   return 0;

@@ -1,5 +1,8 @@
-// CompareFile on any dump and expectation: it returns or raises Error, and
-// a report it returns has the promised shape and agrees with the result.
+// CompareFile on any dump and expectation: it returns or raises Error, a
+// report it returns has the promised shape and agrees with the result, and
+// result, report and error are those of a plain model that takes the
+// expectation apart with FieldCount and GetField and reads every number the
+// general way, as the check is defined, one step at a time.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -7,6 +10,8 @@
 
 #include "check.h"
 #include "error.h"
+#include "fields.h"
+#include "fixed_point.h"
 
 namespace {
 
@@ -50,6 +55,92 @@ void CheckReportLines(std::string_view report, std::string_view expectation,
   Require(passed == !any_failed);
 }
 
+std::string TrimmedUpper(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  std::string kind(first == text.npos ? std::string_view()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1));
+  for (char& c : kind) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return kind;
+}
+
+// The bytes taken for a field type; number tells how they are compared.
+int64_t WidthOf(std::string_view raw_type, bool& number) {
+  const std::string kind = TrimmedUpper(raw_type);
+  number = true;
+  if (kind == "INT8") return 1;
+  if (kind == "INT16") return 2;
+  if (kind == "INT32") return 4;
+  if (kind.rfind("ASCII", 0) != 0) {
+    throw tester::Error{1, "Function CompareFile",
+                        "Tipo de campo incorrecto " + std::string(raw_type)};
+  }
+  number = false;
+  const double width = tester::RoundHalfEven(tester::NumericPrefix(
+      tester::GetField(tester::GetField(raw_type, 2, "["), 1, "]")));
+  if (!(width >= INT32_MIN && width <= INT32_MAX)) throw tester::OverflowError("model");
+  if (width < 0) throw tester::InvalidArgumentError("model");
+  return static_cast<int64_t>(width);
+}
+
+bool ModelCompareFile(std::string_view dump, std::string_view expectation,
+                      std::string& report) {
+  if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {
+    expectation.remove_prefix(at + 6);
+  }
+  report = std::string(kHeader);
+  const int count = tester::FieldCount(expectation, "\r\n");
+  const size_t marker = dump.find("VALO");
+  int64_t position = (marker == dump.npos ? 0 : marker + 1) + 4;  // 1-based
+  bool result = true;
+  for (int i = 1; i <= count; ++i) {
+    const std::string_view line = tester::GetField(expectation, i, "\r\n");
+    const std::string_view raw_type = tester::GetField(line, 1, ",");
+    const std::string_view value = tester::GetField(line, 2, ",");
+    bool number;
+    const int64_t width = WidthOf(raw_type, number);
+    const std::string_view found =
+        static_cast<size_t>(position - 1) < dump.size()
+            ? dump.substr(position - 1, width) : std::string_view();
+    position += width;
+    if (position > INT32_MAX) throw tester::OverflowError("model");
+    std::string expected_text(value), found_text(found);
+    bool pass = found == value;
+    if (number) {
+      const tester::Fixed expected = tester::ValorByDouble(value);
+      const tester::Fixed actual = tester::BinaryValue(found);
+      pass = value == "NOCHECK" || expected == actual;
+      expected_text = tester::FormatFixed(expected);
+      found_text = tester::FormatFixed(actual);
+    }
+    report += tester::PadColumn(std::to_string(i), 1) + tester::PadColumn(raw_type, 2) +
+              tester::PadColumn(expected_text, 3) + tester::PadColumn(found_text, 3) +
+              (pass ? " " : "***") + "\r\n";
+    result = result && pass;
+  }
+  return result;
+}
+
+// CompareFile and the model agree in result, report and error.
+void RequireSameAsModel(std::string_view dump, std::string_view expectation) {
+  std::string report, model_report;
+  std::string error, model_error;
+  bool passed = false, model_passed = false;
+  try {
+    passed = tester::CompareFile(dump, expectation, report);
+  } catch (const tester::Error& raised) {
+    error = raised.description;
+  }
+  try {
+    model_passed = ModelCompareFile(dump, expectation, model_report);
+  } catch (const tester::Error& raised) {
+    model_error = raised.description;
+  }
+  Require(error == model_error);
+  if (error.empty()) Require(passed == model_passed && report == model_report);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t split = ((size_t{data[0]} << 8) | data[1]) % (rest.size() + 1);
   const std::string_view dump = rest.substr(0, split);
   std::string_view expectation = rest.substr(split);
+  RequireSameAsModel(dump, expectation);
   std::string report;
   bool passed;
   std::string quick_error;

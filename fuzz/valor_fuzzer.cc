@@ -1,8 +1,10 @@
 // Valor on any text: a number or one of its two errors; the decimal text of
-// any moderate number reads back as the same number.
+// any moderate number reads back as the same number; and Valor's integer
+// ways give what the general reading through doubles gives, errors too.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "check.h"
 #include "error.h"
@@ -20,8 +22,19 @@ bool IsUpperHex(const std::string& digits) {
 
 }  // namespace
 
+// What a reading gives: the number, or the error's description.
+template <typename Read>
+std::string Outcome(Read read, const std::string& text) {
+  try {
+    return std::to_string(read(text));
+  } catch (const tester::Error& error) {
+    return "error: " + error.description;
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  Require(Outcome(tester::Valor, text) == Outcome(tester::ValorByDouble, text));
   tester::Fixed value;
   try {
     value = tester::Valor(text);

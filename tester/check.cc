@@ -1,11 +1,18 @@
 #include "check.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <tuple>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "error.h"
 #include "fields.h"
@@ -135,6 +142,61 @@ int HexDigit(char c) {
 
 int ByteValue(char c) { return static_cast<unsigned char>(c); }
 
+// The value of each byte as a hexadecimal digit (0-9, A-F), or -1.
+constexpr std::array<int8_t, 256> kHexDigitOf = [] {
+  std::array<int8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  }
+  return table;
+}();
+
+// Valor's value of "0X" + digits when every digit is valid, in integers;
+// false (nothing raised) when one is not, for the walk that raises at the
+// right one. Each of the walk's terms, digit * 16^k * 10000, is exact in a
+// double, so its sum overflows exactly when the whole value times 10000
+// leaves the int64 range.
+bool ReadHexValue(std::string_view digits, Fixed& value) {
+  constexpr uint64_t kLargest = std::numeric_limits<Fixed>::max() / kFixedScale;
+  uint64_t whole = 0;
+  bool overflow = false;
+  for (const char c : digits) {
+    const int digit = kHexDigitOf[static_cast<unsigned char>(c)];
+    if (digit < 0) return false;
+    overflow = overflow || whole > (kLargest >> 4);
+    whole = whole << 4 | digit;
+  }
+  if (overflow || whole > kLargest) throw OverflowError("AddFixed");
+  value = static_cast<Fixed>(whole) * kFixedScale;
+  return true;
+}
+
+// An optional sign and at most 11 digits, the usual decimal value: times
+// 10000 it stays below 2^53, so the double path would be exact too.
+bool ReadPlainInteger(std::string_view text, Fixed& value) {
+  constexpr size_t kExactDigits = 11;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  if (text.empty() || text.size() > kExactDigits) return false;
+  int64_t whole = 0;
+  for (const char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - '0';
+    if (digit > 9) return false;
+    whole = whole * 10 + digit;
+  }
+  value = (negative ? -whole : whole) * kFixedScale;
+  return true;
+}
+
+// Valor's ways that need no double, for the values people write; false when
+// the text needs the general reading (nothing raised then).
+bool ReadUsualValue(std::string_view text, Fixed& value) {
+  if (text.size() >= 2 && text[0] == '0' && (text[1] | 0x20) == 'x') {
+    return ReadHexValue(text.substr(2), value);
+  }
+  return ReadPlainInteger(text, value);
+}
+
 std::string_view TrimSpaces(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == text.npos) return {};
@@ -170,8 +232,39 @@ struct FieldType {
   bool is_number;  // compared as a number, else as text
 };
 
+// Whether c is the letter `lower` in either case: only those two bytes
+// differ from it in bit 5 alone.
+bool IsLetter(char c, char lower) { return (c | 0x20) == lower; }
+
+// A type written the usual way, with no blanks: INT8, INT16, INT32 in any
+// case, or ASCII[n] with n plain digits. Width 0 for any other spelling.
+FieldType UsualType(std::string_view type) {
+  constexpr size_t kMaxPlainWidthDigits = 9;  // fits int32
+  const size_t size = type.size();
+  if ((size == 4 || size == 5) && IsLetter(type[0], 'i') && IsLetter(type[1], 'n') &&
+      IsLetter(type[2], 't')) {
+    if (size == 4 && type[3] == '8') return {1, true};
+    if (size == 5 && type[3] == '1' && type[4] == '6') return {2, true};
+    if (size == 5 && type[3] == '3' && type[4] == '2') return {4, true};
+    return {0, false};
+  }
+  if (size < 8 || size > 7 + kMaxPlainWidthDigits || !IsLetter(type[0], 'a') ||
+      !IsLetter(type[1], 's') || !IsLetter(type[2], 'c') || !IsLetter(type[3], 'i') ||
+      !IsLetter(type[4], 'i') || type[5] != '[' || type[size - 1] != ']') {
+    return {0, false};
+  }
+  int32_t width = 0;
+  for (size_t i = 6; i + 1 < size; ++i) {
+    const unsigned digit = static_cast<unsigned char>(type[i]) - '0';
+    if (digit > 9) return {0, false};
+    width = width * 10 + static_cast<int32_t>(digit);
+  }
+  return {width, false};
+}
+
 // What an expectation line's type says; raises the wrong-type error.
 FieldType ClassifyType(std::string_view raw_type) {
+  if (const FieldType usual = UsualType(raw_type); usual.width != 0) return usual;
   const std::string_view kind = TrimSpaces(raw_type);
   if (EqualsIgnoringCase(kind, "INT8")) return {1, true};
   if (EqualsIgnoringCase(kind, "INT16")) return {2, true};
@@ -210,6 +303,100 @@ class DumpCursor {
   int32_t position_;
 };
 
+// One expectation line with its type and value: GetField(line, 1, ",") and
+// GetField(line, 2, ",").
+struct ExpectationLine {
+  std::string_view text;
+  std::string_view type;
+  std::string_view value;
+};
+
+// The expectation's lines, split on CR LF with the 16-bit limits that
+// counting them applies: a CR LF that starts at position 32766 (1-based) or
+// later raises the overflow error before any line is read. CR LF cannot
+// overlap itself, so the last one decides.
+class ExpectationLines {
+ public:
+  explicit ExpectationLines(std::string_view text) : text_(text) {
+    const size_t last = text.rfind(kCrLf);
+    if (last != text.npos && last + kCrLf.size() >= kMaxFieldPosition) {
+      throw OverflowError("GetField");
+    }
+  }
+
+  // The next line into line; false after the last. The commas and CRs of
+  // the text are found sixteen bytes at a time, each block once, and taken
+  // in order: a line costs the marks in it, not a walk over its bytes.
+  bool Next(ExpectationLine& line) {
+    if (at_ > text_.size()) return false;
+    const char* const start = text_.data() + at_;
+    const char* const text_end = text_.data() + text_.size();
+    const char* comma[2] = {nullptr, nullptr};
+    int commas = 0;
+    const char* end = text_end;
+    while (const char* mark = NextMark()) {
+      if (*mark == ',') {
+        if (commas < 2) comma[commas++] = mark;
+      } else if (mark + 1 < text_end && mark[1] == '\n') {
+        end = mark;
+        break;
+      }
+    }
+    line.text = std::string_view(start, end - start);
+    at_ = end - text_.data() + kCrLf.size();
+    if (line.text.size() >= kMaxFieldPosition) {
+      // Only the last line can be this long; split it the way that applies
+      // the 16-bit limits to its commas.
+      std::tie(line.type, line.value) = FirstTwoFields(line.text, ",");
+    } else if (commas == 0) {
+      line.type = line.value = line.text;
+    } else {
+      const char* const value_end = commas == 2 ? comma[1] : end;
+      line.type = std::string_view(start, comma[0] - start);
+      line.value = std::string_view(comma[0] + 1, value_end - comma[0] - 1);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr size_t kBlock = 16;
+
+  // The next comma or CR of the text, or nullptr after the last.
+  const char* NextMark() {
+    while (pending_ == 0) {
+      if (next_block_ >= text_.size()) return nullptr;
+      block_ = text_.data() + next_block_;
+      pending_ = MarksIn(block_, std::min(text_.size() - next_block_, kBlock));
+      next_block_ += kBlock;
+    }
+    const char* const mark = block_ + __builtin_ctz(pending_);
+    pending_ &= pending_ - 1;
+    return mark;
+  }
+
+  // Bit i set when bytes[i] is a comma or a CR.
+  static unsigned MarksIn(const char* bytes, size_t size) {
+#ifdef __SSE2__
+    if (size == kBlock) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+      return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(',')),
+                                            _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+    }
+#endif
+    unsigned marks = 0;
+    for (size_t i = 0; i < size; ++i) {
+      if (bytes[i] == ',' || bytes[i] == '\r') marks |= 1u << i;
+    }
+    return marks;
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+  size_t next_block_ = 0;       // where the next block starts
+  const char* block_ = nullptr;  // the block pending_ is of
+  unsigned pending_ = 0;         // its marks not yet taken
+};
+
 void AppendReportLine(std::string& report, int line, std::string_view raw_type,
                       std::string_view expected, std::string_view found,
                       bool passed) {
@@ -223,10 +410,18 @@ void AppendReportLine(std::string& report, int line, std::string_view raw_type,
   report += kCrLf;
 }
 
+// BinaryValue of an INT field's at most four bytes.
+Fixed FieldValue(std::string_view bytes) {
+  uint64_t value = 0;
+  for (const char byte : bytes) value = value << 8 | static_cast<unsigned char>(byte);
+  return static_cast<Fixed>(value) * kFixedScale;
+}
+
 // Checks one expectation line; adds its report line when report is given.
-bool CheckLine(int number, std::string_view line, DumpCursor& cursor,
+bool CheckLine(int number, const ExpectationLine& line, DumpCursor& cursor,
                std::string* report) {
-  const auto [raw_type, value] = FirstTwoFields(line, ",");
+  const std::string_view raw_type = line.type;
+  const std::string_view value = line.value;
   const FieldType type = ClassifyType(raw_type);
   const std::string_view found = cursor.Take(type.width);
   if (!type.is_number) {
@@ -234,9 +429,10 @@ bool CheckLine(int number, std::string_view line, DumpCursor& cursor,
     if (report) AppendReportLine(*report, number, raw_type, value, found, passed);
     return passed;
   }
-  const Fixed expected = Valor(value);
-  const Fixed actual = BinaryValue(found);
-  const bool passed = value == "NOCHECK" || expected == actual;
+  Fixed expected;
+  if (!ReadUsualValue(value, expected)) expected = ValorByDouble(value);
+  const Fixed actual = FieldValue(found);
+  const bool passed = expected == actual || value == "NOCHECK";
   if (report) {
     AppendReportLine(*report, number, raw_type, FormatFixed(expected),
                      FormatFixed(actual), passed);
@@ -249,14 +445,17 @@ bool Check(std::string_view dump, std::string_view expectation,
   if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {
     expectation.remove_prefix(at + 6);
   }
-  if (report) *report = kReportHeader;
-  const std::vector<std::string_view> lines = SplitFields(expectation, kCrLf);
-  constexpr size_t kTypicalLineLength = 48;
-  if (report) report->reserve(report->size() + lines.size() * kTypicalLineLength);
+  ExpectationLines lines(expectation);
+  if (report) {
+    // A report line is about three times as long as its expectation line.
+    *report = kReportHeader;
+    report->reserve(report->size() + 4 * expectation.size());
+  }
   DumpCursor cursor(dump);
   bool passed = true;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    passed = CheckLine(static_cast<int>(i) + 1, lines[i], cursor, report) && passed;
+  ExpectationLine line;
+  for (int number = 1; lines.Next(line); ++number) {
+    passed = CheckLine(number, line, cursor, report) && passed;
   }
   return passed;
 }
@@ -285,16 +484,14 @@ double NumericPrefix(std::string_view text) {
 }
 
 Fixed Valor(std::string_view text) {
+  Fixed value;
+  if (ReadUsualValue(text, value)) return value;
+  return ValorByDouble(text);
+}
+
+Fixed ValorByDouble(std::string_view text) {
   if (StartsWithIgnoringCase(text, "0X")) {
     return PositionalValue(text.substr(2), 4, HexDigit);
-  }
-  // A few plain digits, the usual value, are exact without a double.
-  constexpr size_t kExactDigits = 9;
-  if (!text.empty() && text.size() <= kExactDigits &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    Fixed whole = 0;
-    for (const char digit : text) whole = whole * 10 + (digit - '0');
-    return whole * kFixedScale;
   }
   return FixedFromDouble(NumericPrefix(text));
 }

@@ -23,6 +23,10 @@ bool CheckPasses(std::string_view dump, std::string_view expectation);
 // digits 0-9 and A-F only), otherwise the text's leading decimal number.
 Fixed Valor(std::string_view text);
 
+// Valor the way it is defined, through a double for every decimal value and
+// a double per hexadecimal digit; Valor's faster ways must agree with it.
+Fixed ValorByDouble(std::string_view text);
+
 // Big-endian unsigned value of the bytes; "" gives 0.
 Fixed BinaryValue(std::string_view bytes);
 
