@@ -3,6 +3,7 @@
 //   make_data dumps DIR COUNT DUMP_BYTES MARKER_OFFSET   passing tests
 //   make_data lines DIR COUNT                            ~32 KB expectations
 //   make_data mixed DIR COUNT                            2,100 mixed lines
+//   make_data corpus DIR COUNT                           odd and usual lines
 //   make_data names FILE COUNT                           source names
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +75,41 @@ void MakeMixed(const std::string& dir, int count) {
   }
 }
 
+// Pieces of expectation lines, usual and odd, for comparing two builds.
+constexpr const char* kTypePieces[] = {
+    "INT8", "INT16", "INT32", "int8", "Int16", " INT32 ", "INT8\t", "INT64",
+    "ASCII[4]", "ascii[2]", "ASCII[ 3 ]", "ASCII[2.5]", "ASCII[-1]", "ASCII",
+    "ASCII[1e1]", "ASCII[3]x", "", "VALOR:INT8"};
+constexpr const char* kValuePieces[] = {
+    "0", "7", "255", "65535", "4294967295", "99999999999", "123456789012",
+    "922337203685477", "922337203685478", "-1", "+5", "-0", "12.5", "0.00005",
+    "1e3", "1E-2", "2.5e", " 12", "1 2", "12abc", ".5", "-.25", "0X1F", "0x1f",
+    "0X", "0X0000000000000000000001", "0XFFFFFFFFFFFFFF", "0X346DC5D638865",
+    "0X346DC5D638866", "0XG1", "0X1G", "NOCHECK", "nocheck", "abcd", "a,b", "",
+    "1.00005", "2.00015", "1e400", "-1e400", "\r", "\n"};
+
+// A dump and an expectation of random pieces, deterministic for a seed.
+void MakeCorpusTest(const std::string& dir, int i) {
+  uint32_t seed = 7919u * i + 1;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  std::string dump = next(4) == 0 ? "" : "xxVALO";
+  for (uint32_t b = next(64); b > 0; --b) dump += static_cast<char>(next(256));
+  std::string expectation = next(5) == 0 ? "junk VALOR:" : "";
+  for (uint32_t line = 1 + next(12); line > 0; --line) {
+    // Two lines in three are usual ones, so that tests get far enough.
+    const bool usual = next(3) != 0;
+    expectation += kTypePieces[next(usual ? 3 : sizeof kTypePieces / sizeof *kTypePieces)];
+    if (!usual && next(8) == 0) expectation += ",x,";
+    expectation += ",";
+    expectation += kValuePieces[next(usual ? 5 : sizeof kValuePieces / sizeof *kValuePieces)];
+    if (line > 1 || next(4) == 0) expectation += next(16) == 0 ? "\n" : "\r\n";
+  }
+  WriteTest(dir, i, dump, expectation);
+}
+
 void MakeNames(const std::string& path, int count) {
   std::string names;
   for (int i = 0; i < count; ++i) names += "test" + std::to_string(100000 + i) + ".s\n";
@@ -89,12 +125,14 @@ int main(int argc, char** argv) {
               std::strtoul(argv[5], nullptr, 10));
   } else if (kind == "lines" && argc == 4) {
     MakeLines(argv[2], std::atoi(argv[3]));
+  } else if (kind == "corpus" && argc == 4) {
+    for (int i = 0, count = std::atoi(argv[3]); i < count; ++i) MakeCorpusTest(argv[2], i);
   } else if (kind == "mixed" && argc == 4) {
     MakeMixed(argv[2], std::atoi(argv[3]));
   } else if (kind == "names" && argc == 4) {
     MakeNames(argv[2], std::atoi(argv[3]));
   } else {
-    std::fprintf(stderr, "usage: make_data dumps|lines|mixed|names ...\n");
+    std::fprintf(stderr, "usage: make_data dumps|lines|mixed|corpus|names ...\n");
     return 2;
   }
   return 0;
