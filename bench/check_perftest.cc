@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "check.h"
 #include "code_bytes.h"
@@ -49,11 +50,16 @@ void BM_CompareFileTextLines(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareFileTextLines);
 
-// A passing test of 2,100 mixed lines, as bench/run.sh's mixed batch has;
-// reported per expectation line.
+// Passing tests of 2,100 mixed lines, as bench/run.sh's mixed batch has,
+// reported per expectation line. A batch's tests differ from one another,
+// and so do these 64: one test over and over would let the branch predictor
+// learn its lines by heart.
 void BM_CheckPassesMixedLines(benchmark::State& state) {
-  const MixedTest test = MakeMixedTest(2100, 1000);
+  std::vector<MixedTest> tests;
+  for (uint32_t seed = 1000; seed < 1064; ++seed) tests.push_back(MakeMixedTest(2100, seed));
+  size_t next = 0;
   for (auto _ : state) {
+    const MixedTest& test = tests[next++ % tests.size()];
     benchmark::DoNotOptimize(tester::CheckPasses(test.dump, test.expectation));
   }
   state.SetItemsProcessed(state.iterations() * 2100);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The performance benchmark: builds a Release tree in build-bench/, makes its
-# own data (in $BENCH_DATA, default /tmp/harness-bench, about 2 GB, kept for
-# the next run) and measures tester and scriptgen against cat reading the
-# same bytes, as ratios of medians (hyperfine: 1 warm-up, 5 runs), plus
-# time per test at three batch sizes, peak memory and the microbenchmarks.
+# own data (in $BENCH_DATA, default /tmp/harness-bench, about 2.5 GB, kept
+# for the next run) and measures tester against cat reading the same bytes
+# and against the floor (bench/floor.cc: list, open, read, close, nothing
+# else), in one hyperfine call per batch, as ratios of medians; scriptgen
+# against cat writing as many bytes; time per test at four batch sizes, peak
+# memory and the microbenchmarks.
 # Usage: bash bench/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +38,8 @@ make_once lines lines 1000
 make_once scale2500 dumps 2500 4096 2048
 make_once scale5000 dumps 5000 4096 2048
 make_once scale10000 dumps 10000 4096 2048
+make_once scale100000 dumps 100000 4096 2048
+make_once mixed mixed 1000
 make_once big dumps 10 65536 32768
 if [ ! -f "$data/big/huge.s.map" ]; then
   # Made under another name first: an interrupted run leaves no half dump.
@@ -66,29 +70,44 @@ median() {  # hyperfine CSV -> median of row $2 (1-based)
   awk -F, -v row="$2" 'NR == row + 1 { print $4 }' "$1"
 }
 
-compare() {  # label, folder
-  local label=$1 dir=$data/$2
-  measure --warmup 1 --runs 5 --export-csv "$results/$label.csv" \
+ratio() { echo "$1 / $2" | bc -l; }
+
+# cat of every dump and expectation of the folder $0; through xargs, as
+# 100,000 tests' names are more than one command line holds.
+cat_all='cd "$0" && printf "%s\0" *.s.map *.tst | xargs -0 cat >/dev/null'
+
+
+# tester, cat and the floor on one folder, in one hyperfine call.
+compare() {  # label, folder, runs
+  local label=$1 dir=$data/$2 runs=$3
+  measure --warmup 1 --runs "$runs" --export-csv "$results/$2.csv" \
     "$(command_line "$bin/tester/tester" "$dir!*!/dev/null")" \
-    "$(command_line sh -c 'cat "$0"/*.s.map "$0"/*.tst >/dev/null' "$dir")"
-  local t c
-  t=$(median "$results/$label.csv" 1)
-  c=$(median "$results/$label.csv" 2)
-  printf '%-44s tester %8.3f s   cat %8.3f s   ratio %5.2f\n' "$label" "$t" "$c" \
-    "$(echo "$t / $c" | bc -l)"
+    "$(command_line bash -c "$cat_all" "$dir")" \
+    "$(command_line "$bin/bench/floor" "$dir")"
+  local t c f
+  t=$(median "$results/$2.csv" 1)
+  c=$(median "$results/$2.csv" 2)
+  f=$(median "$results/$2.csv" 3)
+  printf '%-40s tester %7.3f s  cat %7.3f s  floor %7.3f s  /cat %5.2f  /floor %5.2f\n' \
+    "$label" "$t" "$c" "$f" "$(ratio "$t" "$c")" "$(ratio "$t" "$f")"
 }
 
 echo
-echo "== tester against cat reading the same files (target: ratio <= 1.5)"
-compare "10,000 tests, 64 KiB dumps" dumps64k
-compare "1,000 tests, 1 MiB dumps, marker at the end" dumps1m
-compare "1,000 tests, 32 KB expectations" lines
+echo "== tester against cat and the floor reading the same files"
+echo "   (targets: /cat <= 1.5; small tests /floor <= 1.3)"
+compare "10,000 tests, 64 KiB dumps" dumps64k 5
+compare "1,000 tests, 1 MiB dumps, marker at end" dumps1m 5
+compare "1,000 tests, 32 KB INT8 expectations" lines 5
+compare "1,000 tests, 2,100 mixed lines" mixed 5
+compare "10,000 small tests" scale10000 20
+compare "100,000 small tests" scale100000 5
 
 echo
-echo "== time per test as the batch grows (target: flat within 10%; 40 runs:"
-echo "   these batches take tens of milliseconds, so single runs are noisy)"
-for n in 2500 5000 10000; do
-  measure --warmup 3 --runs 40 --export-csv "$results/s$n.csv" \
+echo "== time per test as the batch grows (target: flat within 10%; many runs:"
+echo "   the small batches take tens of milliseconds, so single runs are noisy)"
+for n in 2500 5000 10000 100000; do
+  runs=$((n >= 100000 ? 10 : 40))
+  measure --warmup 3 --runs "$runs" --export-csv "$results/s$n.csv" \
     "$(command_line "$bin/tester/tester" "$data/scale$n!*!/dev/null")"
   t=$(median "$results/s$n.csv" 1)
   fastest=$(awk -F, 'NR == 2 { print $7 }' "$results/s$n.csv")

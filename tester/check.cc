@@ -171,30 +171,74 @@ bool ReadHexValue(std::string_view digits, Fixed& value) {
   return true;
 }
 
+// Eight bytes from p, the first in the lowest byte.
+uint64_t LoadEight(const char* p) {
+  uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  bytes = __builtin_bswap64(bytes);
+#endif
+  return bytes;
+}
+
+// The value of `count` (1 to 8) decimal digits, read from the eight bytes
+// that start at digits all at once: a random mix of value lengths would make
+// a loop's end a guess the processor often gets wrong. False when one of
+// the count bytes is not a digit.
+bool ReadUpToEightDigits(const char* digits, size_t count, uint64_t& value) {
+  uint64_t v = LoadEight(digits) - 0x3030303030303030;
+  v <<= 8 * (8 - count);  // the bytes after the digits go; zeros lead
+  if (((v + 0x7676767676767676) | v) & 0x8080808080808080) return false;
+  v = v * 10 + (v >> 8);  // pairs of digits
+  value = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+           (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  return true;
+}
+
+// Up to 11 digits, eight bytes at a time when eight bytes from the first
+// digit may be read (readable_end), else one by one.
+bool ReadDigits(std::string_view digits, const char* readable_end, uint64_t& value) {
+  if (readable_end - digits.data() >= 8) {
+    if (digits.size() <= 8) return ReadUpToEightDigits(digits.data(), digits.size(), value);
+    uint64_t high, low;
+    if (!ReadUpToEightDigits(digits.data(), digits.size() - 8, high) ||
+        !ReadUpToEightDigits(digits.data() + digits.size() - 8, 8, low)) {
+      return false;
+    }
+    value = high * 100000000 + low;
+    return true;
+  }
+  value = 0;
+  for (const char c : digits) {
+    const unsigned digit = static_cast<unsigned char>(c) - '0';
+    if (digit > 9) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
 // An optional sign and at most 11 digits, the usual decimal value: times
 // 10000 it stays below 2^53, so the double path would be exact too.
-bool ReadPlainInteger(std::string_view text, Fixed& value) {
+bool ReadPlainInteger(std::string_view text, const char* readable_end, Fixed& value) {
   constexpr size_t kExactDigits = 11;
   const bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
   if (text.empty() || text.size() > kExactDigits) return false;
-  int64_t whole = 0;
-  for (const char c : text) {
-    const unsigned digit = static_cast<unsigned char>(c) - '0';
-    if (digit > 9) return false;
-    whole = whole * 10 + digit;
-  }
-  value = (negative ? -whole : whole) * kFixedScale;
+  uint64_t whole;
+  if (!ReadDigits(text, readable_end, whole)) return false;
+  const Fixed magnitude = static_cast<Fixed>(whole) * kFixedScale;
+  value = negative ? -magnitude : magnitude;
   return true;
 }
 
 // Valor's ways that need no double, for the values people write; false when
-// the text needs the general reading (nothing raised then).
-bool ReadUsualValue(std::string_view text, Fixed& value) {
+// the text needs the general reading (nothing raised then). Bytes up to
+// readable_end, past the text's end, may be read but do not count.
+bool ReadUsualValue(std::string_view text, const char* readable_end, Fixed& value) {
   if (text.size() >= 2 && text[0] == '0' && (text[1] | 0x20) == 'x') {
     return ReadHexValue(text.substr(2), value);
   }
-  return ReadPlainInteger(text, value);
+  return ReadPlainInteger(text, readable_end, value);
 }
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -236,35 +280,53 @@ struct FieldType {
 // differ from it in bit 5 alone.
 bool IsLetter(char c, char lower) { return (c | 0x20) == lower; }
 
+// The first eight bytes of text, as LoadEight gives them; those past its end
+// are whatever lies there up to readable_end, or zeros.
+uint64_t FirstEight(std::string_view text, const char* readable_end) {
+  if (readable_end - text.data() >= 8) return LoadEight(text.data());
+  char bytes[8] = {};
+  text.substr(0, 8).copy(bytes, 8);
+  return LoadEight(bytes);
+}
+
+constexpr uint64_t Word(std::string_view bytes) {
+  uint64_t word = 0;
+  for (size_t i = bytes.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(bytes[i]);
+  return word;
+}
+
+// The width of INT8, INT16 or INT32 in any case, or 0: worked out with no
+// branch, as the types of a suite's lines follow no pattern a processor
+// could guess.
+int32_t IntWidth(std::string_view type, const char* readable_end) {
+  const size_t size = type.size();
+  const uint64_t kept = size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
+  const uint64_t word = (FirstEight(type, readable_end) | 0x202020) & kept;  // "int" folded
+  return ((word == Word("int8")) & (size == 4)) | ((word == Word("int16")) & (size == 5)) << 1 |
+         ((word == Word("int32")) & (size == 5)) << 2;
+}
+
 // A type written the usual way, with no blanks: INT8, INT16, INT32 in any
 // case, or ASCII[n] with n plain digits. Width 0 for any other spelling.
-FieldType UsualType(std::string_view type) {
+FieldType UsualType(std::string_view type, const char* readable_end) {
+  if (const int32_t width = IntWidth(type, readable_end); width != 0) return {width, true};
   constexpr size_t kMaxPlainWidthDigits = 9;  // fits int32
   const size_t size = type.size();
-  if ((size == 4 || size == 5) && IsLetter(type[0], 'i') && IsLetter(type[1], 'n') &&
-      IsLetter(type[2], 't')) {
-    if (size == 4 && type[3] == '8') return {1, true};
-    if (size == 5 && type[3] == '1' && type[4] == '6') return {2, true};
-    if (size == 5 && type[3] == '3' && type[4] == '2') return {4, true};
-    return {0, false};
-  }
   if (size < 8 || size > 7 + kMaxPlainWidthDigits || !IsLetter(type[0], 'a') ||
       !IsLetter(type[1], 's') || !IsLetter(type[2], 'c') || !IsLetter(type[3], 'i') ||
       !IsLetter(type[4], 'i') || type[5] != '[' || type[size - 1] != ']') {
     return {0, false};
   }
-  int32_t width = 0;
-  for (size_t i = 6; i + 1 < size; ++i) {
-    const unsigned digit = static_cast<unsigned char>(type[i]) - '0';
-    if (digit > 9) return {0, false};
-    width = width * 10 + static_cast<int32_t>(digit);
-  }
-  return {width, false};
+  uint64_t width;
+  if (!ReadDigits(type.substr(6, size - 7), readable_end, width)) return {0, false};
+  return {static_cast<int32_t>(width), false};
 }
 
 // What an expectation line's type says; raises the wrong-type error.
-FieldType ClassifyType(std::string_view raw_type) {
-  if (const FieldType usual = UsualType(raw_type); usual.width != 0) return usual;
+FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
+  if (const FieldType usual = UsualType(raw_type, readable_end); usual.width != 0) {
+    return usual;
+  }
   const std::string_view kind = TrimSpaces(raw_type);
   if (EqualsIgnoringCase(kind, "INT8")) return {1, true};
   if (EqualsIgnoringCase(kind, "INT16")) return {2, true};
@@ -309,6 +371,7 @@ struct ExpectationLine {
   std::string_view text;
   std::string_view type;
   std::string_view value;
+  const char* readable_end;  // of the whole expectation: reading ahead is safe
 };
 
 // The expectation's lines, split on CR LF with the 16-bit limits that
@@ -343,6 +406,7 @@ class ExpectationLines {
       }
     }
     line.text = std::string_view(start, end - start);
+    line.readable_end = text_end;
     at_ = end - text_.data() + kCrLf.size();
     if (line.text.size() >= kMaxFieldPosition) {
       // Only the last line can be this long; split it the way that applies
@@ -422,7 +486,7 @@ bool CheckLine(int number, const ExpectationLine& line, DumpCursor& cursor,
                std::string* report) {
   const std::string_view raw_type = line.type;
   const std::string_view value = line.value;
-  const FieldType type = ClassifyType(raw_type);
+  const FieldType type = ClassifyType(raw_type, line.readable_end);
   const std::string_view found = cursor.Take(type.width);
   if (!type.is_number) {
     const bool passed = found == value;
@@ -430,7 +494,9 @@ bool CheckLine(int number, const ExpectationLine& line, DumpCursor& cursor,
     return passed;
   }
   Fixed expected;
-  if (!ReadUsualValue(value, expected)) expected = ValorByDouble(value);
+  if (!ReadUsualValue(value, line.readable_end, expected)) {
+    expected = ValorByDouble(value);
+  }
   const Fixed actual = FieldValue(found);
   const bool passed = expected == actual || value == "NOCHECK";
   if (report) {
@@ -485,7 +551,7 @@ double NumericPrefix(std::string_view text) {
 
 Fixed Valor(std::string_view text) {
   Fixed value;
-  if (ReadUsualValue(text, value)) return value;
+  if (ReadUsualValue(text, text.data() + text.size(), value)) return value;
   return ValorByDouble(text);
 }
 
