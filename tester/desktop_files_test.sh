@@ -29,6 +29,16 @@ hold() {
   fail "hold_file never held $1"
 }
 
+# Runs tester on $work/t while hold_file holds $1 for $2 ms; sets status.
+run_while_held() {
+  local dir
+  dir=$(windows_path "$work/t")
+  hold "$1" "$2"
+  run_tester "$dir!*!$dir\\run.log"
+  status=$?
+  wait "$holder"
+}
+
 blocks_in() {
   if [ -e "$1" ]; then grep -c $'^Total: \t\t\t\t' "$1"; else echo 0; fi
 }
@@ -50,11 +60,7 @@ end
 
 begin log_held_for_a_moment
 passing a
-dir=$(windows_path "$work/t")
-hold "$work/t/run.log" 1500
-run_tester "$dir!*!$dir\\run.log"
-status=$?
-wait "$holder"
+run_while_held "$work/t/run.log" 1500
 [ "$status" = 0 ] || fail "exit status $status"
 [ "$(blocks_in "$work/t/run.log")" = 1 ] || fail "the block did not land in the log"
 [ ! -e "$work/t/run.log.recuperado" ] || fail "the block went to run.log.recuperado"
@@ -62,11 +68,7 @@ end
 
 begin log_held_past_the_limit
 passing a
-dir=$(windows_path "$work/t")
-hold "$work/t/run.log" 9000
-run_tester "$dir!*!$dir\\run.log"
-status=$?
-wait "$holder"
+run_while_held "$work/t/run.log" 12000
 [ "$status" = 2 ] || fail "exit status $status"
 [ "$(blocks_in "$work/t/run.log")" = 0 ] || fail "the log got a block"
 [ "$(blocks_in "$work/t/run.log.recuperado")" = 1 ] || fail "no block in run.log.recuperado"
@@ -75,12 +77,9 @@ end
 begin dump_held_past_the_limit
 passing a
 passing b
-dir=$(windows_path "$work/t")
-hold "$work/t/a.s.map" 9000
-run_tester "$dir!*!$dir\\run.log"
-status=$?
-wait "$holder"
+run_while_held "$work/t/a.s.map" 12000
 [ "$status" = 1 ] || fail "exit status $status"
+dir=$(windows_path "$work/t")
 first=$(sed -n 1p "$work/t/run.log")
 [[ $first == "Archivo:a con error. cannot open '$dir\\a.s.map': "?* ]] ||
   fail "first line: $first"
