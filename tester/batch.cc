@@ -36,7 +36,7 @@ constexpr std::string_view kUsageOptions =
     "\n"
     "Exit status: 0 every test passed, 1 some test did not pass,\n"
     "2 no test source matched, or the directory, the log or FILE could not\n"
-    "be used, or the command line is wrong.\n";
+    "be used, or the command line is wrong, 128 + N interrupted by signal N.\n";
 constexpr std::string_view kUsageExitStatus =
     "Exit status: 0 every test passed, 1 some test did not pass,\n"
     "2 the directory or the log could not be used.\n";
