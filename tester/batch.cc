@@ -16,8 +16,8 @@ constexpr std::string_view kCrLf = "\r\n";
 
 constexpr std::string_view kUsageCommand = "usage: tester ";
 constexpr std::string_view kUsageOptionsSynopsis = "[OPTION]... ";
+constexpr std::string_view kUsageArgument = "'DIRECTORY!PATTERN!LOG'\n";
 constexpr std::string_view kUsagePurpose =
-    "'DIRECTORY!PATTERN!LOG'\n"
     "\n"
     "Checks every test source DIRECTORY/PATTERN.s (PATTERN is a wildcard such\n"
     "as * or add?): compares the memory dump NAME.s.map with the expected\n"
@@ -33,12 +33,13 @@ constexpr std::string_view kUsageOptions =
     "      --junit FILE   also write the results as JUnit XML to FILE\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
-    "\n"
-    "Exit status: 0 every test passed, 1 some test did not pass,\n"
+    "\n";
+constexpr std::string_view kUsageExitStatus =
+    "Exit status: 0 every test passed, 1 some test did not pass,\n";
+constexpr std::string_view kUsageTroubleWithOptions =
     "2 no test source matched, or the directory, the log or FILE could not\n"
     "be used, or the command line is wrong, 128 + N interrupted by signal N.\n";
-constexpr std::string_view kUsageExitStatus =
-    "Exit status: 0 every test passed, 1 some test did not pass,\n"
+constexpr std::string_view kUsageTrouble =
     "2 the directory or the log could not be used.\n";
 
 std::string CountLine(std::string_view label, int32_t count) {
@@ -185,11 +186,18 @@ std::string LogWords(const std::string& base, const Verdict& verdict) {
   return words;
 }
 
+std::string UsageLine(bool with_options) {
+  std::string line(kUsageCommand);
+  if (with_options) line += kUsageOptionsSynopsis;
+  return line += kUsageArgument;
+}
+
 std::string Usage(bool with_options) {
-  std::string usage(kUsageCommand);
-  if (with_options) usage += kUsageOptionsSynopsis;
+  std::string usage = UsageLine(with_options);
   usage += kUsagePurpose;
-  usage += with_options ? kUsageOptions : kUsageExitStatus;
+  if (with_options) usage += kUsageOptions;
+  usage += kUsageExitStatus;
+  usage += with_options ? kUsageTroubleWithOptions : kUsageTrouble;
   return usage;
 }
 

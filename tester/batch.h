@@ -75,6 +75,8 @@ std::optional<BatchArguments> SplitArgumentString(Platform& platform,
 
 // The help text; with_options for the command line that takes options.
 std::string Usage(bool with_options);
+// Its first line, "usage: tester ...", ending in LF.
+std::string UsageLine(bool with_options);
 
 // The desktop program: one raw argument string "directory!pattern!log".
 // Returns the process exit status.

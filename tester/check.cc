@@ -142,6 +142,16 @@ int HexDigit(char c) {
 
 int ByteValue(char c) { return static_cast<unsigned char>(c); }
 
+// Up to six bytes every term of BinaryValue is exact in a double, so plain
+// integer arithmetic gives the same value; INT fields are at most four.
+constexpr size_t kExactBytes = 6;
+
+Fixed ShortBinaryValue(std::string_view bytes) {
+  uint64_t value = 0;
+  for (const char byte : bytes) value = value << 8 | static_cast<unsigned char>(byte);
+  return static_cast<Fixed>(value) * kFixedScale;
+}
+
 // The value of each byte as a hexadecimal digit (0-9, A-F), or -1.
 constexpr std::array<int8_t, 256> kHexDigitOf = [] {
   std::array<int8_t, 256> table{};
@@ -474,13 +484,6 @@ void AppendReportLine(std::string& report, int line, std::string_view raw_type,
   report += kCrLf;
 }
 
-// BinaryValue of an INT field's at most four bytes.
-Fixed FieldValue(std::string_view bytes) {
-  uint64_t value = 0;
-  for (const char byte : bytes) value = value << 8 | static_cast<unsigned char>(byte);
-  return static_cast<Fixed>(value) * kFixedScale;
-}
-
 // Checks one expectation line; adds its report line when report is given.
 bool CheckLine(int number, const ExpectationLine& line, DumpCursor& cursor,
                std::string* report) {
@@ -497,7 +500,7 @@ bool CheckLine(int number, const ExpectationLine& line, DumpCursor& cursor,
   if (!ReadUsualValue(value, line.readable_end, expected)) {
     expected = ValorByDouble(value);
   }
-  const Fixed actual = FieldValue(found);
+  const Fixed actual = ShortBinaryValue(found);
   const bool passed = expected == actual || value == "NOCHECK";
   if (report) {
     AppendReportLine(*report, number, raw_type, FormatFixed(expected),
@@ -563,13 +566,8 @@ Fixed ValorByDouble(std::string_view text) {
 }
 
 Fixed BinaryValue(std::string_view bytes) {
-  // Up to six bytes every term is exact in a double, so plain integer
-  // arithmetic gives the same value; INT fields are at most four.
-  constexpr size_t kExactBytes = 6;
   if (bytes.size() > kExactBytes) return PositionalValue(bytes, 8, ByteValue);
-  uint64_t value = 0;
-  for (const char byte : bytes) value = value << 8 | static_cast<unsigned char>(byte);
-  return static_cast<Fixed>(value) * kFixedScale;
+  return ShortBinaryValue(bytes);
 }
 
 bool CompareFile(std::string_view dump, std::string_view expectation,

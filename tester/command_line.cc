@@ -106,9 +106,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
   }
   line.arguments = JoinWords(words, at);
   if (line.arguments.empty()) {
-    return UsageError(
-        "missing the argument string\n"
-        "usage: tester [OPTION]... 'DIRECTORY!PATTERN!LOG'");
+    std::string usage = UsageLine(true);
+    usage.pop_back();  // UsageError adds its own line end
+    return UsageError("missing the argument string\n" + usage);
   }
   return line;
 }
