@@ -27,15 +27,18 @@ constexpr std::string_view kUsagePurpose =
     "example: tester 'tests!*!tests/run.log'\n"
     "\n";
 constexpr std::string_view kUsageOptions =
-    "Options (before the argument string; -- ends them):\n"
-    "  -q, --quiet        no summary on standard error\n"
+    "Options (before or after the argument string; -- ends them):\n"
+    "  -q, --quiet        no summary on standard error, only the warnings\n"
     "  -v, --verbose      the summary also shows each report of differences\n"
+    "      --strict       a warning about an expectation line fails the run\n"
     "      --junit FILE   also write the results as JUnit XML to FILE\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n";
 constexpr std::string_view kUsageExitStatus =
     "Exit status: 0 every test passed, 1 some test did not pass,\n";
+constexpr std::string_view kUsageStrict =
+    "or with --strict a line drew a warning,\n";
 constexpr std::string_view kUsageTroubleWithOptions =
     "2 no test source matched, or the directory, the log or FILE could not\n"
     "be used, or the command line is wrong, 128 + N interrupted by signal N.\n";
@@ -83,12 +86,14 @@ class Batch {
     } catch (const Error& error) {
       Record(result, Outcome::kError, error.description);
     }
+    warnings_ += static_cast<int32_t>(result.warnings.size());
     if (observers_.empty()) return;
     result.seconds = platform_.MonotonicSeconds() - start;
     for (BatchObserver* observer : observers_) observer->TestDone(result);
   }
 
   const BatchCounts& counts() const { return counts_; }
+  int32_t warnings() const { return warnings_; }
   const std::string& log_text() const { return log_text_; }
   void AddSummary() { log_text_ += SummaryText(counts_); }
 
@@ -101,7 +106,8 @@ class Batch {
       Record(result, Outcome::kNoDump, "No se encontro .map");
       return;
     }
-    const auto expectation_file = platform_.OpenOrCreate(PathOf(base, ".tst"));
+    result.expectation_path = PathOf(base, ".tst");
+    const auto expectation_file = platform_.OpenOrCreate(result.expectation_path);
     if (expectation_file->Size() == 0) {
       Record(result, Outcome::kNoExpectation, "No se encontro .tst");
       return;
@@ -111,7 +117,7 @@ class Batch {
     const std::string_view dump = dump_content.view();
     const std::string_view expectation = expectation_content.view();
     // A passing test's report is never used: build one only for a failure.
-    if (CheckPasses(dump, expectation) ||
+    if (CheckPasses(dump, expectation, &result.warnings) ||
         CompareFile(dump, expectation, result.report)) {
       Record(result, Outcome::kPassed, "TEST OK");
       return;
@@ -162,19 +168,26 @@ class Batch {
   const std::string& directory_;
   const std::vector<BatchObserver*>& observers_;
   BatchCounts counts_;
+  int32_t warnings_ = 0;
   std::string log_text_;
 };
 
-std::vector<std::string> ListOrWarn(Platform& platform,
-                                    const std::string& directory,
-                                    const std::string& pattern,
-                                    BatchOutcome& outcome) {
+// The names to check, or nothing (the user told why) when the batch cannot
+// run: its log block would only record a mistake, in whatever file the
+// mistaken log part names.
+std::optional<std::vector<std::string>> ListOrWarn(Platform& platform,
+                                                   const std::string& directory,
+                                                   const std::string& pattern) {
+  if (directory.empty()) {
+    platform.ShowError(
+        "cannot list '': the directory part of the argument string is empty");
+    return std::nullopt;
+  }
   try {
     return platform.ListSources(directory, pattern);
   } catch (const Error& error) {
     platform.ShowError(error.description);
-    outcome.listing_failed = true;
-    return {};
+    return std::nullopt;
   }
 }
 
@@ -184,6 +197,10 @@ std::string LogWords(const std::string& base, const Verdict& verdict) {
   std::string words;
   AppendLogWords(words, base, verdict);
   return words;
+}
+
+std::string WarningLine(const std::string& path, const LineWarning& warning) {
+  return path + ":" + std::to_string(warning.file_line) + ": warning: " + warning.text;
 }
 
 std::string UsageLine(bool with_options) {
@@ -197,6 +214,7 @@ std::string Usage(bool with_options) {
   usage += kUsagePurpose;
   if (with_options) usage += kUsageOptions;
   usage += kUsageExitStatus;
+  if (with_options) usage += kUsageStrict;
   usage += with_options ? kUsageTroubleWithOptions : kUsageTrouble;
   return usage;
 }
@@ -206,16 +224,22 @@ BatchOutcome RunTests(Platform& platform, const std::string& directory,
                       const std::vector<BatchObserver*>& observers) {
   BatchOutcome outcome;
   platform.BusyProgress(0, 0, "");
-  const std::vector<std::string> names =
-      ListOrWarn(platform, directory, pattern, outcome);
+  const std::optional<std::vector<std::string>> names =
+      ListOrWarn(platform, directory, pattern);
+  if (!names) {
+    outcome.listing_failed = true;
+    platform.BusyEnd();
+    return outcome;
+  }
   Batch batch(platform, directory, observers);
-  for (const std::string& name : names) {
-    platform.BusyProgress(batch.counts().total, static_cast<int>(names.size()),
+  for (const std::string& name : *names) {
+    platform.BusyProgress(batch.counts().total, static_cast<int>(names->size()),
                            name);
     batch.Run(name);
   }
   batch.AddSummary();
   outcome.counts = batch.counts();
+  outcome.warnings = batch.warnings();
   try {
     platform.Append(log_path, batch.log_text());
   } catch (const Error& error) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "line_warnings.h"
 #include "platform.h"
 
 namespace tester {
@@ -21,8 +22,9 @@ struct BatchCounts {
 
 struct BatchOutcome {
   BatchCounts counts;
-  bool listing_failed = false;
+  bool listing_failed = false;  // the batch did not run; nothing was written
   bool log_failed = false;
+  int32_t warnings = 0;         // doubts about expectation lines
 };
 
 // What one log line says about a test.
@@ -40,11 +42,17 @@ struct TestResult {
   // be written has two.
   std::vector<Verdict> verdicts;
   std::string report;  // the difference report, when the check failed
+  std::string expectation_path;
+  std::vector<LineWarning> warnings;  // about lines of the expectation
   double seconds = 0;
 };
 
 // The log line of a verdict without "Archivo:" and the line end.
 std::string LogWords(const std::string& base, const Verdict& verdict);
+
+// A warning as compilers write them, for editors to jump to:
+// "PATH:LINE: warning: TEXT".
+std::string WarningLine(const std::string& path, const LineWarning& warning);
 
 // Told about every test as soon as it is done, in log order.
 class BatchObserver {
@@ -55,6 +63,8 @@ class BatchObserver {
 
 // Checks every source of directory matching pattern + ".s", writes a .dif
 // for each failing test and appends one block to the run log at log_path.
+// When the directory is empty or cannot be listed, the user is told and
+// nothing is written anywhere.
 BatchOutcome RunTests(Platform& platform, const std::string& directory,
                       const std::string& pattern, const std::string& log_path,
                       const std::vector<BatchObserver*>& observers = {});

@@ -118,12 +118,45 @@ TEST_F(BatchTest, EmptyBatchAppendsZeroTotalsAfterOldContent) {
   EXPECT_EQ(ExitStatus(outcome), kExitAllPassed);
 }
 
-TEST_F(BatchTest, UnlistableDirectoryIsReportedAndStillLogged) {
+TEST_F(BatchTest, ABatchThatCannotRunWritesNothing) {
+  // The log part of a mistaken string may name the test's own source.
+  fake_.files["d\\a.s"] = "source";
   fake_.listing_fails = true;
   const BatchOutcome outcome = Run();
   EXPECT_EQ(fake_.errors_shown, "cannot list 'd'");
-  EXPECT_EQ(fake_.files["run.log"], Summary(0, 0, 0, 0, 0, 0));
+  EXPECT_TRUE(outcome.listing_failed);
   EXPECT_EQ(ExitStatus(outcome), kExitTrouble);
+  EXPECT_EQ(fake_.files.size(), 1u) << "no log, nothing created";
+  EXPECT_FALSE(fake_.busy);
+
+  FakePlatform empty_directory;
+  const BatchOutcome unnamed = RunTests(empty_directory, "", "*", "x.log");
+  EXPECT_TRUE(unnamed.listing_failed);
+  EXPECT_EQ(empty_directory.errors_shown,
+            "cannot list '': the directory part of the argument string is empty");
+  EXPECT_TRUE(empty_directory.events.empty()) << "the root is not listed";
+  EXPECT_TRUE(empty_directory.files.empty());
+}
+
+TEST_F(BatchTest, WarningsNameTheExpectationFileAndLine) {
+  fake_.AddTest("a", "VALO\x01\x02", "head\nVALOR:INT8,1\nINT8,300\nINT16,2\n");
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(outcome.warnings, 2);
+  EXPECT_EQ(outcome.counts.differences, 1);
+  struct Recorder : BatchObserver {
+    void TestDone(const TestResult& result) override { results.push_back(result); }
+    std::vector<TestResult> results;
+  } recorder;
+  RunTests(fake_, "d", "*", "run.log", {&recorder});
+  ASSERT_EQ(recorder.results.size(), 1u);
+  const TestResult& result = recorder.results[0];
+  ASSERT_EQ(result.warnings.size(), 2u);
+  EXPECT_EQ(WarningLine(result.expectation_path, result.warnings[0]),
+            "d\\a.tst:3: warning: INT8 value '300' is above 255, the largest INT8: "
+            "the line can never pass");
+  EXPECT_EQ(WarningLine(result.expectation_path, result.warnings[1]),
+            "d\\a.tst:4: warning: the INT16 field runs past the end of the dump: "
+            "it has 0 of its 2 bytes");
 }
 
 TEST_F(BatchTest, ANameTooLongToSplitEndsOnlyItsTest) {
@@ -145,6 +178,7 @@ TEST(MainTest, SplitsTheArgumentString) {
       {"tests!prog!run.log", "list tests prog", "run.log"},
       {"tests!*!logs\\run.log!extra", "list tests *", "logs\\run.log"},
       {"same", "list same same", "same"},
+      {"tests!*", "list tests *", "*"},
       {"\"q\"!*!l", "list \"q\" *", "l"},
   };
   for (const auto& c : cases) {

@@ -1,18 +1,8 @@
 #include "check.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <tuple>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "error.h"
 #include "fields.h"
@@ -26,120 +16,6 @@ constexpr std::string_view kReportHeader =
     "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n"
     "=====\t====\t\t========\t\t==========\t\t===\r\n";
 
-// The characters of a text with spaces, tabs and line feeds left out.
-class UnblankedReader {
- public:
-  explicit UnblankedReader(std::string_view text) : text_(text) { SkipBlanks(); }
-
-  int Peek() const {
-    return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1;
-  }
-  bool PeekIsDigit() const { return Peek() >= '0' && Peek() <= '9'; }
-  bool PeekIsOneOf(std::string_view set) const {
-    return Peek() >= 0 && set.find(static_cast<char>(Peek())) != set.npos;
-  }
-
-  void TakeInto(std::string& out) {
-    out += text_[at_++];
-    SkipBlanks();
-  }
-
-  size_t TakeDigitsInto(std::string& out) {
-    size_t taken = 0;
-    for (; PeekIsDigit(); ++taken) TakeInto(out);
-    return taken;
-  }
-
- private:
-  void SkipBlanks() {
-    while (at_ < text_.size() &&
-           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n')) {
-      ++at_;
-    }
-  }
-
-  std::string_view text_;
-  size_t at_ = 0;
-};
-
-// Sum of digit * 2^(bits * k) over the digits read from the right (k = 0, 1,
-// ...), each term converted to Fixed and added with the overflow check. A zero
-// digit adds nothing, however far to the left it stands.
-template <typename DigitOf>
-Fixed PositionalValue(std::string_view digits, int bits, DigitOf digit_of) {
-  constexpr size_t kBeyondAnyDouble = 4096;
-  Fixed total = 0;
-  for (size_t k = 0; k < digits.size(); ++k) {
-    const int digit = digit_of(digits[digits.size() - 1 - k]);
-    if (digit == 0) continue;
-    const int exponent = static_cast<int>(std::min(k * bits, kBeyondAnyDouble));
-    total = AddFixed(total, FixedFromDouble(std::ldexp(digit, exponent)));
-  }
-  return total;
-}
-
-// Adds a decimal exponent (optional sign, digits) to scale; false when it is
-// too large to be worth reading here.
-bool AddExponent(std::string_view exponent, int& scale) {
-  constexpr int kLargest = 1000;
-  const char* first = exponent.data() + (exponent[0] == '+' ? 1 : 0);
-  const char* last = exponent.data() + exponent.size();
-  int parsed = 0;
-  const auto [end, error] = std::from_chars(first, last, parsed);
-  if (error != std::errc() || end != last || parsed > kLargest || parsed < -kLargest) {
-    return false;
-  }
-  scale += parsed;
-  return true;
-}
-
-// Reads a normalized decimal (sign, digits, ".", digits, exponent) the fast
-// way when that gives the very double strtod would: at most 15 significant
-// digits scaled by a power of ten a double holds exactly, so one correctly
-// rounded multiply or divide (Clinger's fast path).
-bool ReadShortDecimal(std::string_view number, double& value) {
-  static constexpr double kPowersOfTen[] = {
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kMaxDigits = 15;
-  constexpr int kMaxScale = 22;
-  size_t at = 0;
-  const bool negative = number[at] == '-';
-  if (number[at] == '+' || number[at] == '-') ++at;
-  uint64_t mantissa = 0;
-  int digits = 0;
-  int scale = 0;
-  bool in_fraction = false;
-  for (; at < number.size(); ++at) {
-    const char c = number[at];
-    if (c == '.') {
-      in_fraction = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    if ((mantissa != 0 || c != '0') && ++digits > kMaxDigits) return false;
-    mantissa = mantissa * 10 + (c - '0');
-    if (in_fraction) --scale;
-  }
-  // What follows the mantissa can only be an exponent: E, sign, digits.
-  if (at < number.size() && !AddExponent(number.substr(at + 1), scale)) return false;
-  if (mantissa == 0) {
-    value = negative ? -0.0 : 0.0;
-    return true;
-  }
-  if (scale < -kMaxScale || scale > kMaxScale) return false;
-  const double magnitude = scale < 0 ? mantissa / kPowersOfTen[-scale]
-                                     : mantissa * kPowersOfTen[scale];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  throw Error{kCheckErrorNumber, "Funcion Valor", "Numero hexadecimal invalido"};
-}
-
 int ByteValue(char c) { return static_cast<unsigned char>(c); }
 
 // Up to six bytes every term of BinaryValue is exact in a double, so plain
@@ -150,200 +26,6 @@ Fixed ShortBinaryValue(std::string_view bytes) {
   uint64_t value = 0;
   for (const char byte : bytes) value = value << 8 | static_cast<unsigned char>(byte);
   return static_cast<Fixed>(value) * kFixedScale;
-}
-
-// The value of each byte as a hexadecimal digit (0-9, A-F), or -1.
-constexpr std::array<int8_t, 256> kHexDigitOf = [] {
-  std::array<int8_t, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    table[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-  }
-  return table;
-}();
-
-// Valor's value of "0X" + digits when every digit is valid, in integers;
-// false (nothing raised) when one is not, for the walk that raises at the
-// right one. Each of the walk's terms, digit * 16^k * 10000, is exact in a
-// double, so its sum overflows exactly when the whole value times 10000
-// leaves the int64 range.
-bool ReadHexValue(std::string_view digits, Fixed& value) {
-  constexpr uint64_t kLargest = std::numeric_limits<Fixed>::max() / kFixedScale;
-  uint64_t whole = 0;
-  bool overflow = false;
-  for (const char c : digits) {
-    const int digit = kHexDigitOf[static_cast<unsigned char>(c)];
-    if (digit < 0) return false;
-    overflow = overflow || whole > (kLargest >> 4);
-    whole = whole << 4 | digit;
-  }
-  if (overflow || whole > kLargest) throw OverflowError("AddFixed");
-  value = static_cast<Fixed>(whole) * kFixedScale;
-  return true;
-}
-
-// Eight bytes from p, the first in the lowest byte.
-uint64_t LoadEight(const char* p) {
-  uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  bytes = __builtin_bswap64(bytes);
-#endif
-  return bytes;
-}
-
-// The value of `count` (1 to 8) decimal digits, read from the eight bytes
-// that start at digits all at once: a random mix of value lengths would make
-// a loop's end a guess the processor often gets wrong. False when one of
-// the count bytes is not a digit.
-bool ReadUpToEightDigits(const char* digits, size_t count, uint64_t& value) {
-  uint64_t v = LoadEight(digits) - 0x3030303030303030;
-  v <<= 8 * (8 - count);  // the bytes after the digits go; zeros lead
-  if (((v + 0x7676767676767676) | v) & 0x8080808080808080) return false;
-  v = v * 10 + (v >> 8);  // pairs of digits
-  value = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-           (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
-  return true;
-}
-
-// Up to 11 digits, eight bytes at a time when eight bytes from the first
-// digit may be read (readable_end), else one by one.
-bool ReadDigits(std::string_view digits, const char* readable_end, uint64_t& value) {
-  if (readable_end - digits.data() >= 8) {
-    if (digits.size() <= 8) return ReadUpToEightDigits(digits.data(), digits.size(), value);
-    uint64_t high, low;
-    if (!ReadUpToEightDigits(digits.data(), digits.size() - 8, high) ||
-        !ReadUpToEightDigits(digits.data() + digits.size() - 8, 8, low)) {
-      return false;
-    }
-    value = high * 100000000 + low;
-    return true;
-  }
-  value = 0;
-  for (const char c : digits) {
-    const unsigned digit = static_cast<unsigned char>(c) - '0';
-    if (digit > 9) return false;
-    value = value * 10 + digit;
-  }
-  return true;
-}
-
-// An optional sign and at most 11 digits, the usual decimal value: times
-// 10000 it stays below 2^53, so the double path would be exact too.
-bool ReadPlainInteger(std::string_view text, const char* readable_end, Fixed& value) {
-  constexpr size_t kExactDigits = 11;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
-  if (text.empty() || text.size() > kExactDigits) return false;
-  uint64_t whole;
-  if (!ReadDigits(text, readable_end, whole)) return false;
-  const Fixed magnitude = static_cast<Fixed>(whole) * kFixedScale;
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-// Valor's ways that need no double, for the values people write; false when
-// the text needs the general reading (nothing raised then). Bytes up to
-// readable_end, past the text's end, may be read but do not count.
-bool ReadUsualValue(std::string_view text, const char* readable_end, Fixed& value) {
-  if (text.size() >= 2 && text[0] == '0' && (text[1] | 0x20) == 'x') {
-    return ReadHexValue(text.substr(2), value);
-  }
-  return ReadPlainInteger(text, readable_end, value);
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == text.npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view upper) {
-  return text.size() >= upper.size() &&
-         std::equal(upper.begin(), upper.end(), text.begin(),
-                    [](char u, char c) { return u == AsciiUpper(c); });
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
-  return text.size() == upper.size() && StartsWithIgnoringCase(text, upper);
-}
-
-// The number between "[" and "]" of an ASCII type, rounded to a whole width.
-int32_t AsciiWidth(std::string_view raw_type) {
-  const std::string_view inside = GetField(GetField(raw_type, 2, "["), 1, "]");
-  const double width = RoundHalfEven(NumericPrefix(inside));
-  if (!(width >= std::numeric_limits<int32_t>::min() &&
-        width <= std::numeric_limits<int32_t>::max())) {
-    throw OverflowError("CompareFile");
-  }
-  if (width < 0) throw InvalidArgumentError("CompareFile");
-  return static_cast<int32_t>(width);
-}
-
-struct FieldType {
-  int32_t width;   // bytes taken from the dump
-  bool is_number;  // compared as a number, else as text
-};
-
-// Whether c is the letter `lower` in either case: only those two bytes
-// differ from it in bit 5 alone.
-bool IsLetter(char c, char lower) { return (c | 0x20) == lower; }
-
-// The first eight bytes of text, as LoadEight gives them; those past its end
-// are whatever lies there up to readable_end, or zeros.
-uint64_t FirstEight(std::string_view text, const char* readable_end) {
-  if (readable_end - text.data() >= 8) return LoadEight(text.data());
-  char bytes[8] = {};
-  text.substr(0, 8).copy(bytes, 8);
-  return LoadEight(bytes);
-}
-
-constexpr uint64_t Word(std::string_view bytes) {
-  uint64_t word = 0;
-  for (size_t i = bytes.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(bytes[i]);
-  return word;
-}
-
-// The width of INT8, INT16 or INT32 in any case, or 0: worked out with no
-// branch, as the types of a suite's lines follow no pattern a processor
-// could guess.
-int32_t IntWidth(std::string_view type, const char* readable_end) {
-  const size_t size = type.size();
-  const uint64_t kept = size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
-  const uint64_t word = (FirstEight(type, readable_end) | 0x202020) & kept;  // "int" folded
-  return ((word == Word("int8")) & (size == 4)) | ((word == Word("int16")) & (size == 5)) << 1 |
-         ((word == Word("int32")) & (size == 5)) << 2;
-}
-
-// A type written the usual way, with no blanks: INT8, INT16, INT32 in any
-// case, or ASCII[n] with n plain digits. Width 0 for any other spelling.
-FieldType UsualType(std::string_view type, const char* readable_end) {
-  if (const int32_t width = IntWidth(type, readable_end); width != 0) return {width, true};
-  constexpr size_t kMaxPlainWidthDigits = 9;  // fits int32
-  const size_t size = type.size();
-  if (size < 8 || size > 7 + kMaxPlainWidthDigits || !IsLetter(type[0], 'a') ||
-      !IsLetter(type[1], 's') || !IsLetter(type[2], 'c') || !IsLetter(type[3], 'i') ||
-      !IsLetter(type[4], 'i') || type[5] != '[' || type[size - 1] != ']') {
-    return {0, false};
-  }
-  uint64_t width;
-  if (!ReadDigits(type.substr(6, size - 7), readable_end, width)) return {0, false};
-  return {static_cast<int32_t>(width), false};
-}
-
-// What an expectation line's type says; raises the wrong-type error.
-FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
-  if (const FieldType usual = UsualType(raw_type, readable_end); usual.width != 0) {
-    return usual;
-  }
-  const std::string_view kind = TrimSpaces(raw_type);
-  if (EqualsIgnoringCase(kind, "INT8")) return {1, true};
-  if (EqualsIgnoringCase(kind, "INT16")) return {2, true};
-  if (EqualsIgnoringCase(kind, "INT32")) return {4, true};
-  if (StartsWithIgnoringCase(kind, "ASCII")) return {AsciiWidth(raw_type), false};
-  throw Error{kCheckErrorNumber, "Function CompareFile",
-              "Tipo de campo incorrecto " + std::string(raw_type)};
 }
 
 // The dump's fields, read one after another from a 1-based 32-bit position:
@@ -375,102 +57,6 @@ class DumpCursor {
   int32_t position_;
 };
 
-// One expectation line with its type and value: GetField(line, 1, ",") and
-// GetField(line, 2, ",").
-struct ExpectationLine {
-  std::string_view text;
-  std::string_view type;
-  std::string_view value;
-  const char* readable_end;  // of the whole expectation: reading ahead is safe
-};
-
-// The expectation's lines, split on CR LF with the 16-bit limits that
-// counting them applies: a CR LF that starts at position 32766 (1-based) or
-// later raises the overflow error before any line is read. CR LF cannot
-// overlap itself, so the last one decides.
-class ExpectationLines {
- public:
-  explicit ExpectationLines(std::string_view text) : text_(text) {
-    const size_t last = text.rfind(kCrLf);
-    if (last != text.npos && last + kCrLf.size() >= kMaxFieldPosition) {
-      throw OverflowError("GetField");
-    }
-  }
-
-  // The next line into line; false after the last. The commas and CRs of
-  // the text are found sixteen bytes at a time, each block once, and taken
-  // in order: a line costs the marks in it, not a walk over its bytes.
-  bool Next(ExpectationLine& line) {
-    if (at_ > text_.size()) return false;
-    const char* const start = text_.data() + at_;
-    const char* const text_end = text_.data() + text_.size();
-    const char* comma[2] = {nullptr, nullptr};
-    int commas = 0;
-    const char* end = text_end;
-    while (const char* mark = NextMark()) {
-      if (*mark == ',') {
-        if (commas < 2) comma[commas++] = mark;
-      } else if (mark + 1 < text_end && mark[1] == '\n') {
-        end = mark;
-        break;
-      }
-    }
-    line.text = std::string_view(start, end - start);
-    line.readable_end = text_end;
-    at_ = end - text_.data() + kCrLf.size();
-    if (line.text.size() >= kMaxFieldPosition) {
-      // Only the last line can be this long; split it the way that applies
-      // the 16-bit limits to its commas.
-      std::tie(line.type, line.value) = FirstTwoFields(line.text, ",");
-    } else if (commas == 0) {
-      line.type = line.value = line.text;
-    } else {
-      const char* const value_end = commas == 2 ? comma[1] : end;
-      line.type = std::string_view(start, comma[0] - start);
-      line.value = std::string_view(comma[0] + 1, value_end - comma[0] - 1);
-    }
-    return true;
-  }
-
- private:
-  static constexpr size_t kBlock = 16;
-
-  // The next comma or CR of the text, or nullptr after the last.
-  const char* NextMark() {
-    while (pending_ == 0) {
-      if (next_block_ >= text_.size()) return nullptr;
-      block_ = text_.data() + next_block_;
-      pending_ = MarksIn(block_, std::min(text_.size() - next_block_, kBlock));
-      next_block_ += kBlock;
-    }
-    const char* const mark = block_ + __builtin_ctz(pending_);
-    pending_ &= pending_ - 1;
-    return mark;
-  }
-
-  // Bit i set when bytes[i] is a comma or a CR.
-  static unsigned MarksIn(const char* bytes, size_t size) {
-#ifdef __SSE2__
-    if (size == kBlock) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-      return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(',')),
-                                            _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
-    }
-#endif
-    unsigned marks = 0;
-    for (size_t i = 0; i < size; ++i) {
-      if (bytes[i] == ',' || bytes[i] == '\r') marks |= 1u << i;
-    }
-    return marks;
-  }
-
-  std::string_view text_;
-  size_t at_ = 0;
-  size_t next_block_ = 0;       // where the next block starts
-  const char* block_ = nullptr;  // the block pending_ is of
-  unsigned pending_ = 0;         // its marks not yet taken
-};
-
 void AppendReportLine(std::string& report, int line, std::string_view raw_type,
                       std::string_view expected, std::string_view found,
                       bool passed) {
@@ -484,37 +70,36 @@ void AppendReportLine(std::string& report, int line, std::string_view raw_type,
   report += kCrLf;
 }
 
-// Checks one expectation line; adds its report line when report is given.
-bool CheckLine(int number, const ExpectationLine& line, DumpCursor& cursor,
-               std::string* report) {
-  const std::string_view raw_type = line.type;
-  const std::string_view value = line.value;
-  const FieldType type = ClassifyType(raw_type, line.readable_end);
-  const std::string_view found = cursor.Take(type.width);
-  if (!type.is_number) {
-    const bool passed = found == value;
-    if (report) AppendReportLine(*report, number, raw_type, value, found, passed);
+// Checks one expectation line; adds its report line when report is given
+// and its doubts when warnings is.
+bool CheckLine(const ExpectedLine& line, DumpCursor& cursor, std::string* report,
+               std::vector<LineWarning>* warnings) {
+  const std::string_view found = cursor.Take(line.field.width);
+  if (!line.field.is_number) {
+    const bool passed = found == line.value;
+    if (report) AppendReportLine(*report, line.number, line.type, line.value, found, passed);
+    if (warnings && !TextLineIsSound(line, found.size())) {
+      WarnAboutTextLine(line, found, *warnings);
+    }
     return passed;
   }
-  Fixed expected;
-  if (!ReadUsualValue(value, line.readable_end, expected)) {
-    expected = ValorByDouble(value);
-  }
+  ValueForm form = ValueForm::kNumber;
+  const Fixed expected = ExpectedNumber(line, warnings ? &form : nullptr);
   const Fixed actual = ShortBinaryValue(found);
-  const bool passed = expected == actual || value == "NOCHECK";
+  const bool passed = expected == actual || line.value == "NOCHECK";
   if (report) {
-    AppendReportLine(*report, number, raw_type, FormatFixed(expected),
+    AppendReportLine(*report, line.number, line.type, FormatFixed(expected),
                      FormatFixed(actual), passed);
+  }
+  if (warnings && !NumberLineIsSound(form, expected, line.field.width, found.size())) {
+    WarnAboutNumberLine(line, form, expected, found, *warnings);
   }
   return passed;
 }
 
-bool Check(std::string_view dump, std::string_view expectation,
-           std::string* report) {
-  if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {
-    expectation.remove_prefix(at + 6);
-  }
-  ExpectationLines lines(expectation);
+bool Check(std::string_view dump, std::string_view expectation, std::string* report,
+           std::vector<LineWarning>* warnings) {
+  ExpectationReader lines(expectation);
   if (report) {
     // A report line is about three times as long as its expectation line.
     *report = kReportHeader;
@@ -522,48 +107,12 @@ bool Check(std::string_view dump, std::string_view expectation,
   }
   DumpCursor cursor(dump);
   bool passed = true;
-  ExpectationLine line;
-  for (int number = 1; lines.Next(line); ++number) {
-    passed = CheckLine(number, line, cursor, report) && passed;
-  }
+  ExpectedLine line;
+  while (lines.Next(line)) passed = CheckLine(line, cursor, report, warnings) && passed;
   return passed;
 }
 
 }  // namespace
-
-double NumericPrefix(std::string_view text) {
-  UnblankedReader in(text);
-  std::string number;
-  if (in.PeekIsOneOf("+-")) in.TakeInto(number);
-  size_t digits = in.TakeDigitsInto(number);
-  if (in.Peek() == '.') {
-    in.TakeInto(number);
-    digits += in.TakeDigitsInto(number);
-  }
-  if (digits == 0) return 0.0;
-  if (in.PeekIsOneOf("eE")) {
-    const size_t mantissa_end = number.size();
-    in.TakeInto(number);
-    if (in.PeekIsOneOf("+-")) in.TakeInto(number);
-    if (in.TakeDigitsInto(number) == 0) number.resize(mantissa_end);
-  }
-  double value;
-  if (ReadShortDecimal(number, value)) return value;
-  return std::strtod(number.c_str(), nullptr);
-}
-
-Fixed Valor(std::string_view text) {
-  Fixed value;
-  if (ReadUsualValue(text, text.data() + text.size(), value)) return value;
-  return ValorByDouble(text);
-}
-
-Fixed ValorByDouble(std::string_view text) {
-  if (StartsWithIgnoringCase(text, "0X")) {
-    return PositionalValue(text.substr(2), 4, HexDigit);
-  }
-  return FixedFromDouble(NumericPrefix(text));
-}
 
 Fixed BinaryValue(std::string_view bytes) {
   if (bytes.size() > kExactBytes) return PositionalValue(bytes, 8, ByteValue);
@@ -572,11 +121,12 @@ Fixed BinaryValue(std::string_view bytes) {
 
 bool CompareFile(std::string_view dump, std::string_view expectation,
                  std::string& report) {
-  return Check(dump, expectation, &report);
+  return Check(dump, expectation, &report, nullptr);
 }
 
-bool CheckPasses(std::string_view dump, std::string_view expectation) {
-  return Check(dump, expectation, nullptr);
+bool CheckPasses(std::string_view dump, std::string_view expectation,
+                 std::vector<LineWarning>* warnings) {
+  return Check(dump, expectation, nullptr, warnings);
 }
 
 }  // namespace tester

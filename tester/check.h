@@ -3,8 +3,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "expectation.h"
 #include "fixed_point.h"
+#include "line_warnings.h"
 
 namespace tester {
 
@@ -16,24 +19,13 @@ bool CompareFile(std::string_view dump, std::string_view expectation,
                  std::string& report);
 
 // CompareFile's result and errors without building the report, for callers
-// that need the report only when the check fails.
-bool CheckPasses(std::string_view dump, std::string_view expectation);
-
-// An expected number: hexadecimal after a "0X" prefix (either case of x;
-// digits 0-9 and A-F only), otherwise the text's leading decimal number.
-Fixed Valor(std::string_view text);
-
-// Valor the way it is defined, through a double for every decimal value and
-// a double per hexadecimal digit; Valor's faster ways must agree with it.
-Fixed ValorByDouble(std::string_view text);
+// that need the report only when the check fails. warnings, when given, gets
+// the doubts about the lines checked.
+bool CheckPasses(std::string_view dump, std::string_view expectation,
+                 std::vector<LineWarning>* warnings = nullptr);
 
 // Big-endian unsigned value of the bytes; "" gives 0.
 Fixed BinaryValue(std::string_view bytes);
-
-// The leading decimal number of a text, read as a double: spaces, tabs and
-// line feeds are ignored anywhere; sign, digits, ".", fraction and an E
-// exponent follow; a text with no number gives 0.
-double NumericPrefix(std::string_view text);
 
 }  // namespace tester
 

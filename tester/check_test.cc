@@ -197,8 +197,22 @@ TEST(CompareFileTest, ChecksEveryLineAndReportsIt) {
        "4\tASCII[3]\txyz\t\t\txyz\t\t\t \r\n"},
       {"first marker counts", "VALO" + Bytes({1}) + "VALO" + Bytes({2}),
        "INT8,1", true, "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"},
-      {"lone LF keeps one line", "VALO" + Bytes({1}), "INT8,1\nINT8,5", true,
-       "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"},
+      {"LF ends a line as CR LF does", "VALO" + Bytes({1, 2}), "INT8,1\nINT8,5", false,
+       "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"
+       "2\tINT8\t\t5\t\t\t2\t\t\t***\r\n"},
+      {"final LF adds no line", "VALO" + Bytes({1, 2}), "VALOR:INT8,1\nINT8,2\n", true,
+       "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"
+       "2\tINT8\t\t2\t\t\t2\t\t\t \r\n"},
+      {"final CR LF adds no line", "VALO" + Bytes({1, 2}), "INT8,1\r\nINT8,3\r\n", false,
+       "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"
+       "2\tINT8\t\t3\t\t\t2\t\t\t***\r\n"},
+      {"mixed line ends", "VALOab" + Bytes({3}), "ASCII[2],ab\r\nINT8,3\n", true,
+       "1\tASCII[2]\tab\t\t\tab\t\t\t \r\n"
+       "2\tINT8\t\t3\t\t\t3\t\t\t \r\n"},
+      {"a CR without LF is text", "VALOa\rb", "ASCII[3],a\rb\n", true,
+       "1\tASCII[3]\ta\rb\t\t\ta\rb\t\t\t \r\n"},
+      {"a CR before the final LF ends the line", "VALOab", "ASCII[2],ab\r\n", true,
+       "1\tASCII[2]\tab\t\t\tab\t\t\t \r\n"},
       {"long expected text cut", "VALO" + std::string(30, 'z'),
        "ASCII[30]," + std::string(30, 'a'), false,
        "1\tASCII[30]\t" + std::string(21, 'a') + "..." + std::string(21, 'z') +
@@ -222,8 +236,12 @@ TEST(CompareFileTest, RaisesForMalformedExpectations) {
     std::string expectation;
     std::string description;
   } cases[] = {
-      {"INT8,1\r\n", "Tipo de campo incorrecto "},  // empty last line
+      {"INT8,1\r\n\r\n", "Tipo de campo incorrecto "},  // one empty line
+      {"INT8,1\n\nINT8,1", "Tipo de campo incorrecto "},
       {"VALOR:\r\nINT8,1", "Tipo de campo incorrecto "},
+      {"VALOR:\nINT8,1\n", "Tipo de campo incorrecto "},
+      {"x VALOR:", "Tipo de campo incorrecto "},
+      {"INT8\r,1\n", "Tipo de campo incorrecto INT8\r"},
       {"INT64,1", "Tipo de campo incorrecto INT64"},
       {"INT8\t,1", "Tipo de campo incorrecto INT8\t"},
       {"FLOAT", "Tipo de campo incorrecto FLOAT"},
@@ -234,6 +252,8 @@ TEST(CompareFileTest, RaisesForMalformedExpectations) {
       {"ASCII[-3000000000],x", "Overflow"},
       {"ASCII[2147483647],x", "Overflow"},  // the position passes 2^31 - 1
       {std::string(32766, ' ') + "\r\nINT8,1", "Overflow"},
+      {std::string(32766, ' ') + "\nINT8,1", "Overflow"},
+      {"INT8,1" + std::string(32760, ' ') + "\n", "Overflow"},  // a final line end too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expectation.substr(0, 40));
@@ -250,6 +270,12 @@ TEST(CompareFileTest, WalksLongExpectationsUpToThe16BitLimit) {
   EXPECT_EQ(ErrorOf("VALO", first_line(32765)), "Overflow");
   EXPECT_EQ(ErrorOf("VALO", "VALOR:" + first_line(32764)), "")
       << "positions count from after VALOR:";
+  // A lone LF ends a line one byte earlier than CR LF does.
+  const auto first_line_lf = [](size_t n) {
+    return "ASCII[0]," + std::string(n - 9, 'v') + "\nINT8,0";
+  };
+  EXPECT_EQ(ErrorOf("VALO", first_line_lf(32765)), "");
+  EXPECT_EQ(ErrorOf("VALO", first_line_lf(32766)), "Overflow");
 
   std::string many;
   for (int i = 0; i < 4000; ++i) many += "INT8,0\r\n";

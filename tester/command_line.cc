@@ -1,5 +1,10 @@
 #include "command_line.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstring>
+
 #include "batch.h"
 #include "exit_status.h"
 #include "harness_version.h"
@@ -19,17 +24,58 @@ CommandLine UsageError(std::string problem) {
   return line;
 }
 
-std::string JoinWords(const std::vector<std::string>& words, size_t from) {
-  std::string joined;
-  for (size_t i = from; i < words.size(); ++i) {
-    if (i > from) joined += ' ';
-    joined += words[i];
+// Values above any character: the long options without a short form.
+enum : int { kVersionOption = 256, kJUnitOption, kStrictOption };
+
+const option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {"junit", required_argument, nullptr, kJUnitOption},
+    {"strict", no_argument, nullptr, kStrictOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+// What getopt_long refused: optopt is the character of a short option, or
+// 0 or one of ours for a long one, which the word itself names.
+std::string UnknownOption(const char* word) {
+  if (optopt > 0 && optopt < kVersionOption) {
+    return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
   }
-  return joined;
+  const std::string name(word, std::strcspn(word, "="));
+  if (optopt != 0) return "option '" + name + "' takes no value";
+  return "unknown option '" + std::string(word) + "'";
 }
 
-bool IsOption(const std::string& word) {
-  return word.size() > 1 && word[0] == '-';
+// The words left after the options: exactly one, the argument string.
+CommandLine TakeArgumentString(CommandLine& line, char** first, char** last) {
+  if (first == last || **first == '\0') {
+    std::string usage = UsageLine(true);
+    usage.pop_back();  // UsageError adds its own line end
+    return UsageError("missing the argument string\n" + usage);
+  }
+  if (last - first > 1) return UsageError("extra operand '" + std::string(first[1]) + "'");
+  line.arguments = *first;
+  return line;
+}
+
+// What keeps the argument string from naming a batch, or "". The command
+// line asks for all three parts: a string cut short would otherwise make a
+// log of its directory or of a file named "*".
+std::string ArgumentStringProblem(const std::string& arguments) {
+  static constexpr const char* kPartNames[] = {"directory", "pattern", "log"};
+  const std::string expected = "; expected DIRECTORY!PATTERN!LOG";
+  const std::string quoted = "the argument string '" + arguments + "'";
+  const size_t parts = std::count(arguments.begin(), arguments.end(), '!') + 1;
+  if (parts != 3) return quoted + " has " + std::to_string(parts) + " parts" + expected;
+  size_t start = 0;
+  for (const char* name : kPartNames) {
+    const size_t end = std::min(arguments.find('!', start), arguments.size());
+    if (end == start) return quoted + " has an empty " + name + " part" + expected;
+    start = end + 1;
+  }
+  return "";
 }
 
 // Writes the JUnit file whole; false (and the reason shown) when it cannot.
@@ -48,17 +94,19 @@ int RunBatch(Platform& platform, const CommandLine& line,
              const BatchArguments& parts) {
   RunSummary summary(line.verbose);
   JUnitReport junit(parts.directory);
-  std::vector<BatchObserver*> observers;
-  if (!line.quiet) observers.push_back(&summary);
+  // The summary always listens: its warnings are shown even with -q.
+  std::vector<BatchObserver*> observers{&summary};
   if (line.junit_path) observers.push_back(&junit);
   SuiteRun run{platform.LocalTimestamp(), platform.HostName(), 0};
   const double start = platform.MonotonicSeconds();
   const BatchOutcome outcome = RunTests(platform, parts.directory, parts.pattern,
                                         parts.log_path, observers);
   run.seconds = platform.MonotonicSeconds() - start;
+  if (outcome.listing_failed) return kExitTrouble;
   int status = ExitStatus(outcome);
+  if (line.strict && outcome.warnings > 0) status = std::max(status, kExitSomeNotPassed);
   // In CI an empty run is almost always a wrong path or pattern.
-  if (outcome.counts.total == 0 && !outcome.listing_failed) {
+  if (outcome.counts.total == 0) {
     platform.ShowError("no test source matches '" + parts.directory +
                        std::string(platform.Separator()) + parts.pattern + ".s'");
     status = kExitTrouble;
@@ -67,50 +115,51 @@ int RunBatch(Platform& platform, const CommandLine& line,
       !WriteJUnit(platform, *line.junit_path, junit.Document(outcome.counts, run))) {
     status = kExitTrouble;
   }
-  if (!line.quiet) platform.ShowSummary(summary.Text(outcome, parts.log_path));
+  platform.ShowSummary(line.quiet ? summary.Warnings()
+                                  : summary.Text(outcome, parts.log_path));
   return status;
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& words) {
+  std::vector<std::string> storage{"tester"};
+  storage.insert(storage.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& word : storage) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(storage.size());
   CommandLine line;
-  size_t at = 0;
-  for (; at < words.size() && IsOption(words[at]); ++at) {
-    const std::string& word = words[at];
-    if (word == "--") {
-      ++at;
-      break;
-    } else if (word == "-h" || word == "--help") {
-      line.action = CommandLine::Action::kHelp;
-      return line;
-    } else if (word == "--version") {
-      line.action = CommandLine::Action::kVersion;
-      return line;
-    } else if (word == "-q" || word == "--quiet") {
-      line.quiet = true, line.verbose = false;
-    } else if (word == "-v" || word == "--verbose") {
-      line.verbose = true, line.quiet = false;
-    } else if (word == "--junit" && at + 1 < words.size()) {
-      line.junit_path = words[++at];
-    } else if (word.compare(0, 8, "--junit=") == 0) {
-      line.junit_path = word.substr(8);
-    } else if (word == "--junit") {
-      return UsageError("option '--junit' needs a file name");
-    } else {
-      return UsageError("unknown option '" + word + "'");
-    }
-    if (line.junit_path && line.junit_path->empty()) {
-      return UsageError("option '--junit' needs a file name");
+  optind = 0;  // a fresh parse, as if no other had run
+  opterr = 0;  // our own messages
+  for (int option; (option = getopt_long(argc, argv.data(), ":hqv", kOptions, nullptr)) != -1;) {
+    switch (option) {
+      case 'h':
+        line.action = CommandLine::Action::kHelp;
+        return line;
+      case kVersionOption:
+        line.action = CommandLine::Action::kVersion;
+        return line;
+      case 'q':
+        line.quiet = true, line.verbose = false;
+        break;
+      case 'v':
+        line.verbose = true, line.quiet = false;
+        break;
+      case kStrictOption:
+        line.strict = true;
+        break;
+      case kJUnitOption:
+        if (*optarg == '\0') return UsageError("option '--junit' needs a file name");
+        line.junit_path = optarg;
+        break;
+      case ':':
+        return UsageError("option '--junit' needs a file name");
+      default:
+        return UsageError(UnknownOption(argv[optind - 1]));
     }
   }
-  line.arguments = JoinWords(words, at);
-  if (line.arguments.empty()) {
-    std::string usage = UsageLine(true);
-    usage.pop_back();  // UsageError adds its own line end
-    return UsageError("missing the argument string\n" + usage);
-  }
-  return line;
+  return TakeArgumentString(line, argv.data() + optind, argv.data() + argc);
 }
 
 int CommandLineMain(Platform& platform, const std::vector<std::string>& words) {
@@ -127,6 +176,10 @@ int CommandLineMain(Platform& platform, const std::vector<std::string>& words) {
       return kExitTrouble;
     case CommandLine::Action::kRun:
       break;
+  }
+  if (const std::string problem = ArgumentStringProblem(line.arguments); !problem.empty()) {
+    platform.ShowError(problem + kHelpHint);
+    return kExitTrouble;
   }
   const std::optional<BatchArguments> parts =
       SplitArgumentString(platform, line.arguments);

@@ -15,15 +15,16 @@ struct CommandLine {
   Action action = Action::kRun;
   bool quiet = false;
   bool verbose = false;
+  bool strict = false;  // a doubt about an expectation line fails the run
   std::optional<std::string> junit_path;
-  // The words after the options joined with single spaces.
+  // The one word that is not an option.
   std::string arguments;
   // For kUsageError: what is wrong.
   std::string problem;
 };
 
-// Options come first; "--" ends them, and so does the first word that does
-// not start with "-" (a lone "-" included).
+// GNU style (getopt_long): options anywhere, bundled short options, "--"
+// ends them; exactly one other word, the argument string.
 CommandLine ParseCommandLine(const std::vector<std::string>& words);
 
 // The Linux command line: options, the batch, the summary on standard error

@@ -11,38 +11,46 @@ namespace {
 
 using Action = CommandLine::Action;
 
-TEST(CommandLineTest, OptionsComeFirstAndTheRestIsTheArgumentString) {
+TEST(CommandLineTest, OptionsAnywhereAndOneArgumentString) {
   const struct {
     std::vector<std::string> words;
     Action action;
-    bool quiet, verbose;
+    bool quiet, verbose, strict;
     std::string junit_path;  // "" for none
     std::string arguments;
   } cases[] = {
-      {{"t!*!l"}, Action::kRun, false, false, "", "t!*!l"},
-      {{"my tests!*!run", "log"}, Action::kRun, false, false, "", "my tests!*!run log"},
-      {{"-q", "t"}, Action::kRun, true, false, "", "t"},
-      {{"--verbose", "t"}, Action::kRun, false, true, "", "t"},
-      {{"-q", "-v", "t"}, Action::kRun, false, true, "", "t"},
-      {{"-v", "--quiet", "t"}, Action::kRun, true, false, "", "t"},
-      {{"--junit", "r.xml", "t"}, Action::kRun, false, false, "r.xml", "t"},
-      {{"--junit=r.xml", "-q", "t"}, Action::kRun, true, false, "r.xml", "t"},
-      {{"--junit", "-q", "t"}, Action::kRun, false, false, "-q", "t"},
-      // After the argument string starts, and after --, words are its own.
-      {{"t", "-q"}, Action::kRun, false, false, "", "t -q"},
-      {{"--", "-dir!*!l"}, Action::kRun, false, false, "", "-dir!*!l"},
-      {{"-q", "--", "--", "x"}, Action::kRun, true, false, "", "-- x"},
-      {{"-", "x"}, Action::kRun, false, false, "", "- x"},
-      {{"--help", "t"}, Action::kHelp, false, false, "", ""},
-      {{"-q", "-h"}, Action::kHelp, true, false, "", ""},
-      {{"--version", "--bogus"}, Action::kVersion, false, false, "", ""},
+      {{"t!*!l"}, Action::kRun, false, false, false, "", "t!*!l"},
+      {{"my tests!*!run log"}, Action::kRun, false, false, false, "", "my tests!*!run log"},
+      {{"-q", "t"}, Action::kRun, true, false, false, "", "t"},
+      {{"--verbose", "t"}, Action::kRun, false, true, false, "", "t"},
+      {{"-q", "-v", "t"}, Action::kRun, false, true, false, "", "t"},
+      {{"-v", "--quiet", "t"}, Action::kRun, true, false, false, "", "t"},
+      {{"-qv", "t"}, Action::kRun, false, true, false, "", "t"},
+      {{"-vq", "t"}, Action::kRun, true, false, false, "", "t"},
+      {{"--strict", "t"}, Action::kRun, false, false, true, "", "t"},
+      {{"--junit", "r.xml", "t"}, Action::kRun, false, false, false, "r.xml", "t"},
+      {{"--junit=r.xml", "-q", "t"}, Action::kRun, true, false, false, "r.xml", "t"},
+      {{"--junit", "-q", "t"}, Action::kRun, false, false, false, "-q", "t"},
+      {{"--jun=r.xml", "t"}, Action::kRun, false, false, false, "r.xml", "t"},
+      // After the argument string, as GNU tools take them.
+      {{"t!*!l", "--junit", "r.xml", "-v"}, Action::kRun, false, true, false, "r.xml", "t!*!l"},
+      {{"t", "-q", "--strict"}, Action::kRun, true, false, true, "", "t"},
+      // After --, every word is an operand.
+      {{"--", "-dir!*!l"}, Action::kRun, false, false, false, "", "-dir!*!l"},
+      {{"-q", "--", "--"}, Action::kRun, true, false, false, "", "--"},
+      {{"-"}, Action::kRun, false, false, false, "", "-"},
+      {{"--help", "t"}, Action::kHelp, false, false, false, "", ""},
+      {{"t", "-h"}, Action::kHelp, false, false, false, "", ""},
+      {{"-q", "-h"}, Action::kHelp, true, false, false, "", ""},
+      {{"--version", "--bogus"}, Action::kVersion, false, false, false, "", ""},
   };
   for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.words);
-    SCOPED_TRACE(c.arguments);
-    EXPECT_EQ(line.action, c.action);
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    EXPECT_EQ(line.action, c.action) << line.problem;
     EXPECT_EQ(line.quiet, c.quiet);
     EXPECT_EQ(line.verbose, c.verbose);
+    EXPECT_EQ(line.strict, c.strict);
     EXPECT_EQ(line.junit_path.value_or(""), c.junit_path);
     EXPECT_EQ(line.arguments, c.arguments);
   }
@@ -54,24 +62,25 @@ TEST(CommandLineTest, WrongCommandLinesNameTheProblem) {
     std::string problem;
   } cases[] = {
       {{"-x", "t"}, "unknown option '-x'"},
-      {{"--version=2"}, "unknown option '--version=2'"},
-      {{"-qv", "t"}, "unknown option '-qv'"},
+      {{"-qx", "t"}, "unknown option '-x'"},
+      {{"t", "-xq"}, "unknown option '-x'"},
+      {{"--version=2"}, "option '--version' takes no value"},
+      {{"--strict=yes", "t"}, "option '--strict' takes no value"},
       {{"--bogus", "--help"}, "unknown option '--bogus'"},
-      {{"t", "--junit"}, ""},  // not an option there: part of the string
+      {{"--bogus=1", "t"}, "unknown option '--bogus=1'"},
+      {{"t", "--junit"}, "option '--junit' needs a file name"},
       {{"--junit"}, "option '--junit' needs a file name"},
       {{"--junit=", "t"}, "option '--junit' needs a file name"},
       {{"--junit", "", "t"}, "option '--junit' needs a file name"},
       {{}, "missing the argument string"},
       {{"-q"}, "missing the argument string"},
       {{"--", ""}, "missing the argument string"},
+      {{"my tests!*!run", "log"}, "extra operand 'log'"},
+      {{"t!*!l", "--", "-v"}, "extra operand '-v'"},
   };
   for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.words);
     SCOPED_TRACE(c.problem);
-    if (c.problem.empty()) {
-      EXPECT_EQ(line.action, Action::kRun);
-      continue;
-    }
     EXPECT_EQ(line.action, Action::kUsageError);
     EXPECT_EQ(line.problem.rfind(c.problem, 0), 0u) << line.problem;
     EXPECT_NE(line.problem.find("Try 'tester --help'"), std::string::npos);
@@ -127,11 +136,55 @@ TEST_F(CommandLineMainTest, AnEmptyBatchIsLoggedAndFails) {
   EXPECT_NE(fake_.files["run.log"].find("Total: \t\t\t\t0\r\n"), std::string::npos);
 }
 
-TEST_F(CommandLineMainTest, AMissingDirectoryIsNamedOnce) {
+TEST_F(CommandLineMainTest, AMissingDirectoryIsNamedOnceAndNothingIsWritten) {
   fake_.listing_fails = true;
-  EXPECT_EQ(Run({"d!*!run.log"}), kExitTrouble);
+  EXPECT_EQ(Run({"--junit", "r.xml", "d!*!run.log"}), kExitTrouble);
   EXPECT_EQ(fake_.errors_shown, "cannot list 'd'");
-  EXPECT_EQ(fake_.files.count("run.log"), 1u);
+  EXPECT_TRUE(fake_.files.empty()) << "neither log nor JUnit file";
+  EXPECT_EQ(fake_.summary_shown, "");
+}
+
+TEST_F(CommandLineMainTest, TheArgumentStringNeedsThreeFullParts) {
+  const std::string kExpected = "; expected DIRECTORY!PATTERN!LOG";
+  const struct {
+    std::string arguments;
+    std::string problem;
+  } cases[] = {
+      {"nosuch", "the argument string 'nosuch' has 1 parts" + kExpected},
+      {"one/add.s", "the argument string 'one/add.s' has 1 parts" + kExpected},
+      {"tests!*", "the argument string 'tests!*' has 2 parts" + kExpected},
+      {"a!b!c!d", "the argument string 'a!b!c!d' has 4 parts" + kExpected},
+      {"!*!x.log", "the argument string '!*!x.log' has an empty directory part" + kExpected},
+      {"t!!x.log", "the argument string 't!!x.log' has an empty pattern part" + kExpected},
+      {"t!*!", "the argument string 't!*!' has an empty log part" + kExpected},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    FakePlatform fake;
+    EXPECT_EQ(CommandLineMain(fake, {c.arguments}), kExitTrouble);
+    EXPECT_EQ(fake.errors_shown, c.problem + "\nTry 'tester --help' for more information.");
+    EXPECT_TRUE(fake.events.empty()) << "nothing listed";
+    EXPECT_TRUE(fake.files.empty()) << "nothing written";
+  }
+}
+
+TEST_F(CommandLineMainTest, WarningsAreShownEvenQuietAndFailTheRunWhenStrict) {
+  fake_.AddTest("a", "VALO\x0C", "INT8,12abc");
+  const std::string warning =
+      "d\\a.tst:1: warning: INT8 value '12abc' has text after the number: it is read as 12\n";
+  EXPECT_EQ(Run({"d!*!run.log"}), kExitAllPassed);
+  EXPECT_EQ(fake_.summary_shown, warning + "1 test: 1 passed, 0 with differences, "
+                                           "0 without dump, 0 without expectation, "
+                                           "0 with errors (log: run.log)\n");
+  fake_.summary_shown.clear();
+  EXPECT_EQ(Run({"d!*!run.log", "-q"}), kExitAllPassed);
+  EXPECT_EQ(fake_.summary_shown, warning);
+  fake_.summary_shown.clear();
+  EXPECT_EQ(Run({"-q", "--strict", "d!*!run.log"}), kExitSomeNotPassed);
+  EXPECT_EQ(fake_.summary_shown, warning);
+  fake_.AddTest("b", "VALO\x0C", "INT8,12");
+  fake_.listed = {"b.s"};
+  EXPECT_EQ(Run({"--strict", "d!*!run.log"}), kExitAllPassed) << "no warning, no failure";
 }
 
 TEST_F(CommandLineMainTest, JUnitFileIsWrittenWhole) {

@@ -66,6 +66,8 @@ for report in fail.dif badtype.dif pass.dif; do
 done
 tab=$'\t'
 cat >"$work/expected" <<END
+t/fail.tst:1: warning: INT8 value '-1' is negative, but fields are unsigned: the line can never pass
+t/fail.tst:4: warning: the INT8 field runs past the end of the dump: it has 0 of its 1 byte
 badtype con error. Tipo de campo incorrecto INT64
 dirdif. HUBO DIFERENCIAS (ver archivo dirdif.dif)
 Campo${tab}Tipo${tab}${tab}Esperado${tab}${tab}Encontrado${tab}${tab}DIF
@@ -81,13 +83,12 @@ Campo${tab}Tipo${tab}${tab}Esperado${tab}${tab}Encontrado${tab}${tab}DIF
 4${tab}INT8${tab}${tab}0${tab}${tab}${tab}0${tab}${tab}${tab} 
 hex con error. Numero hexadecimal invalido
 notst con error. No se encontro .tst
-trail con error. Tipo de campo incorrecto 
 tstdir con error. cannot open 't/tstdir.tst': Is a directory
-9 tests: 2 passed, 2 with differences, 0 without dump, 1 without expectation, 5 with errors (log: t/run.log)
+9 tests: 3 passed, 2 with differences, 0 without dump, 1 without expectation, 4 with errors (log: t/run.log)
 END
 expect_same "the summary" "$work/expected" "$work/err"
 cat >"$work/expected" <<'END'
-suite 't' tests=9 failures=2 errors=6 skipped=0
+suite 't' tests=9 failures=2 errors=5 skipped=0
 suite has timestamp=True hostname=True time=True
 case 'badtype' classname='t'
   error type='error' message='Tipo de campo incorrecto INT64'
@@ -98,13 +99,13 @@ case 'dirdif' classname='t'
 case 'fail' classname='t'
   failure type='differences' message='HUBO DIFERENCIAS (ver archivo fail.dif)'
   text = fail.dif
+  system-err "t/fail.tst:1: warning: INT8 value '-1' is negative, but fields are unsigned: the line can never pass\nt/fail.tst:4: warning: the INT8 field runs past the end of the dump: it has 0 of its 1 byte\n"
 case 'hex' classname='t'
   error type='error' message='Numero hexadecimal invalido'
 case 'notst' classname='t'
   error type='no-expectation' message='No se encontro .tst'
 case 'pass' classname='t'
 case 'trail' classname='t'
-  error type='error' message='Tipo de campo incorrecto '
 case 'tstdir' classname='t'
   error type='error' message="cannot open 't/tstdir.tst': Is a directory"
 case 'x' classname='t'
@@ -183,7 +184,7 @@ grep -q $'^Archivo:a. TEST OK\r$' "$work/run/-t/run.log" || fail "not run"
 end
 
 begin wrong_options_touch_nothing
-for words in "-x t!*!log" "--junit" "--verbose=1 t!*!log" "-q"; do
+for words in "-x t!*!log" "--junit" "--verbose=1 t!*!log" "-q" "t!*!log -x" "a!b!c d!e!f"; do
   # shellcheck disable=SC2086
   run $words
   expect_status 2
@@ -193,6 +194,68 @@ for words in "-x t!*!log" "--junit" "--verbose=1 t!*!log" "-q"; do
 done
 run -x 't!*!log'
 grep -qx "tester: unknown option '-x'" "$work/err" || fail "message: $(cat "$work/err")"
+end
+
+begin options_after_the_argument_string
+mkdir "$work/run/t"
+printf 'VALO\x01' >"$work/run/t/a.s.map"
+printf 'INT8,2' >"$work/run/t/a.tst"
+: >"$work/run/t/a.s"
+run 't!*!t/run.log' --junit r.xml -qv
+expect_status 1
+[ -s "$work/run/t/run.log" ] || fail "no log at t/run.log: $(ls -A "$work/run/t")"
+xmllint --noout "$work/run/r.xml" 2>/dev/null || fail "no JUnit file"
+grep -q '^Campo' "$work/err" || fail "-v not taken: $(cat "$work/err")"
+run 't!*!t/run.log' 'second!*!x'
+expect_status 2
+grep -qx "tester: extra operand 'second!\*!x'" "$work/err" || fail "message: $(cat "$work/err")"
+end
+
+# The issue's own slips: a source named alone, a missing folder, two parts,
+# an empty directory part; none may create or change a file.
+begin argument_strings_that_cannot_name_a_batch
+mkdir -p "$work/run/one"
+printf '; add\r\n' >"$work/run/one/add.s"
+for string in one/add.s nosuch 'one!*' '!*!x.log' 'one!!x.log' 'one!*!' 'one/add.s!*!one/add.s' 'nosuch!*!x.log'; do
+  run "$string"
+  expect_status 2
+  [ "$(cd "$work/run" && find . | sort | tr '\n' ' ')" = ". ./one ./one/add.s " ] ||
+    fail "$string: files now $(cd "$work/run" && find . | tr '\n' ' ')"
+  [ "$(cat "$work/run/one/add.s")" = $'; add\r' ] || fail "$string: the source changed"
+done
+run one/add.s
+grep -qx "tester: the argument string 'one/add.s' has 1 parts; expected DIRECTORY!PATTERN!LOG" "$work/err" ||
+  fail "message: $(cat "$work/err")"
+run 'one/add.s!*!one/add.s'
+grep -qx "tester: cannot list 'one/add.s': Not a directory" "$work/err" ||
+  fail "message: $(cat "$work/err")"
+end
+
+# A Linux editor's expectation: every LF-ended line is checked, and the
+# writer is told about lines that can never mean what they say.
+begin lf_expectations_and_warnings
+mkdir "$work/run/t"
+printf 'VALO\x0c\x01\x2d\x00\x01\x11\x71' >"$work/run/t/a.s.map"
+printf 'VALOR:INT8,12\nINT16,300\nINT32,70000\n' >"$work/run/t/a.tst"
+printf 'VALO\x0c' >"$work/run/t/b.s.map"
+printf 'VALOR:INT8,12\r\nINT8,300\r\nINT16,7abc\r\n' >"$work/run/t/b.tst"
+: >"$work/run/t/a.s"
+: >"$work/run/t/b.s"
+run -q 't!*!run.log'
+expect_status 1
+grep -q $'^Archivo:a. HUBO DIFERENCIAS (ver archivo a.dif)\r$' "$work/run/run.log" ||
+  fail "a's wrong fields passed: $(cat "$work/run/run.log")"
+[ "$(grep -c '\*\*\*' "$work/run/t/a.dif")" = 2 ] || fail "a.dif: $(cat "$work/run/t/a.dif")"
+cat >"$work/expected" <<'END'
+t/b.tst:2: warning: INT8 value '300' is above 255, the largest INT8: the line can never pass
+t/b.tst:3: warning: INT16 value '7abc' has text after the number: it is read as 7
+END
+expect_same "the warnings" "$work/expected" "$work/err"
+run --strict -q 't!a!run.log'
+expect_status 1
+printf 'VALOR:INT8,12\nINT16,301\nINT32,70001\n' >"$work/run/t/a.tst"
+run --strict 't!a!run.log'
+expect_status 0
 end
 
 begin help_and_version

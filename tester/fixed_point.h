@@ -1,8 +1,11 @@
 #ifndef TESTER_FIXED_POINT_H_
 #define TESTER_FIXED_POINT_H_
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tester {
 
@@ -22,6 +25,22 @@ Fixed AddFixed(Fixed a, Fixed b);
 // Plain decimal: "-" for negatives, "." before up to four decimals, no
 // trailing zeros, a leading zero below 1 (0.5, -0.25, 12).
 std::string FormatFixed(Fixed value);
+
+// Sum of digit * 2^(bits * k) over the digits read from the right (k = 0, 1,
+// ...), each term converted to Fixed and added with the overflow check. A zero
+// digit adds nothing, however far to the left it stands.
+template <typename DigitOf>
+Fixed PositionalValue(std::string_view digits, int bits, DigitOf digit_of) {
+  constexpr size_t kBeyondAnyDouble = 4096;
+  Fixed total = 0;
+  for (size_t k = 0; k < digits.size(); ++k) {
+    const int digit = digit_of(digits[digits.size() - 1 - k]);
+    if (digit == 0) continue;
+    const int exponent = static_cast<int>(std::min(k * bits, kBeyondAnyDouble));
+    total = AddFixed(total, FixedFromDouble(std::ldexp(digit, exponent)));
+  }
+  return total;
+}
 
 }  // namespace tester
 

@@ -59,6 +59,19 @@ void AppendVerdict(std::string& out, const Verdict& verdict,
   out.append("</").append(element).append(">\n");
 }
 
+// The doubts about the test's expectation, one line each, where CI shows
+// what a test wrote to standard error.
+void AppendWarnings(std::string& out, const TestResult& result) {
+  if (result.warnings.empty()) return;
+  std::string lines;
+  for (const LineWarning& warning : result.warnings) {
+    lines += WarningLine(result.expectation_path, warning) + "\n";
+  }
+  out += "      <system-err>";
+  AppendXml(out, lines, XmlPlace::kText);
+  out += "</system-err>\n";
+}
+
 }  // namespace
 
 void JUnitReport::TestDone(const TestResult& result) {
@@ -69,14 +82,17 @@ void JUnitReport::TestDone(const TestResult& result) {
   AppendAttribute(out, "time", Seconds(result.seconds));
   const bool passed = result.verdicts.size() == 1 &&
                       result.verdicts[0].outcome == Outcome::kPassed;
-  if (passed) {
+  if (passed && result.warnings.empty()) {
     out += "/>\n";
     return;
   }
   out += ">\n";
-  for (const Verdict& verdict : result.verdicts) {
-    AppendVerdict(out, verdict, result.report);
+  if (!passed) {
+    for (const Verdict& verdict : result.verdicts) {
+      AppendVerdict(out, verdict, result.report);
+    }
   }
+  AppendWarnings(out, result);
   out += "    </testcase>\n";
 }
 

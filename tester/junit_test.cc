@@ -75,5 +75,23 @@ TEST_F(JUnitTest, AnEmptyBatchIsAnEmptySuite) {
   EXPECT_EQ(document.find("<testcase"), std::string::npos);
 }
 
+TEST_F(JUnitTest, WarningsGoToTheTestCasesStandardError) {
+  fake_.AddTest("ok", "VALO\x01", "INT8,1abc");
+  fake_.AddTest("bad", "VALO\x01", "INT8,1\nINT8,300\n");
+  const std::string xml = Run("d");
+  EXPECT_NE(xml.find("    <testcase classname=\"d\" name=\"ok\" time=\"0.250000\">\n"
+                     "      <system-err>d\\ok.tst:1: warning: INT8 value '1abc' has text "
+                     "after the number: it is read as 1\n</system-err>\n"
+                     "    </testcase>\n"),
+            std::string::npos)
+      << xml;
+  // After the failure, as the JUnit schema orders a test case's children.
+  EXPECT_NE(xml.find("</failure>\n      <system-err>d\\bad.tst:2: warning: INT8 value "
+                     "'300' is above 255, the largest INT8: the line can never pass\n"
+                     "</system-err>\n"),
+            std::string::npos)
+      << xml;
+}
+
 }  // namespace
 }  // namespace tester

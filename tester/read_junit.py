@@ -36,6 +36,8 @@ def main():
                     type(result).__name__.lower(), result.type, result.message))
                 if type(result).__name__ == "Failure":
                     print("  " + describe_text(result.text, case.name, folder))
+            if case.system_err:
+                print("  system-err %r" % case.system_err)
 
 
 if __name__ == "__main__":

@@ -24,6 +24,10 @@ std::string Count(int32_t count, const char* what) {
 }  // namespace
 
 void RunSummary::TestDone(const TestResult& result) {
+  for (const LineWarning& warning : result.warnings) {
+    warnings_ += TerminalText(WarningLine(result.expectation_path, warning));
+    warnings_ += '\n';
+  }
   for (const Verdict& verdict : result.verdicts) {
     if (verdict.outcome == Outcome::kPassed) continue;
     lines_ += TerminalText(LogWords(result.base, verdict));
@@ -37,7 +41,7 @@ void RunSummary::TestDone(const TestResult& result) {
 std::string RunSummary::Text(const BatchOutcome& outcome,
                              const std::string& log_path) const {
   const BatchCounts& counts = outcome.counts;
-  return lines_ + Count(counts.total, counts.total == 1 ? "test: " : "tests: ") +
+  return warnings_ + lines_ + Count(counts.total, counts.total == 1 ? "test: " : "tests: ") +
          Count(counts.passed, "passed, ") +
          Count(counts.differences, "with differences, ") +
          Count(counts.no_map, "without dump, ") +

@@ -1,0 +1,87 @@
+#ifndef TESTER_EXPECTATION_H_
+#define TESTER_EXPECTATION_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "fixed_point.h"
+
+namespace tester {
+
+// What a line's type says: how many bytes of the dump the field takes, and
+// whether they are compared as a number or as text.
+struct FieldType {
+  int32_t width = 0;
+  bool is_number = false;
+};
+
+// One line of an expectation as written, its type already classified.
+struct ExpectedLine {
+  int number = 0;          // 1-based, counted from after "VALOR:"
+  int file_line = 0;       // 1-based line of the whole file, for diagnostics
+  std::string_view text;   // without its line end
+  std::string_view type;   // GetField(text, 1, ","), raw
+  std::string_view value;  // GetField(text, 2, ","), raw
+  FieldType field;
+  const char* readable_end = nullptr;  // of the whole text: reading ahead is safe
+};
+
+// How an INT line's value text reads as a number.
+enum class ValueForm {
+  kNumber,           // a number and nothing else
+  kNoNumber,         // no number at all: read as 0
+  kTextAfterNumber,  // a number and then other text, which is ignored
+};
+
+// The lines of an expectation: everything up to the first "VALOR:" is
+// dropped, and the rest is split into lines. A line ends at LF, a CR right
+// before the LF belonging to the line end; one line end at the very end of
+// the text adds no empty line. Positions are 16-bit as in GetField: a line
+// end whose LF lies at position 32767 (1-based, counted after "VALOR:") or
+// later raises the overflow error before any line is read.
+class ExpectationReader {
+ public:
+  explicit ExpectationReader(std::string_view expectation);
+
+  // The next line, its type classified; false after the last. Raises the
+  // wrong-type error, and overflow or invalid argument for an ASCII width.
+  bool Next(ExpectedLine& line);
+
+ private:
+  static constexpr size_t kBlock = 16;
+
+  const char* NextMark();
+  void SplitFields(ExpectedLine& line, const char* const* comma, int commas,
+                   const char* end) const;
+
+  std::string_view text_;
+  int lines_before_ = 0;         // file lines that end before the first line
+  int number_ = 0;               // of the last line read
+  size_t at_ = 0;                // where the next line starts
+  bool done_ = false;
+  size_t next_block_ = 0;        // where the next block of marks starts
+  const char* block_ = nullptr;  // the block pending_ is of
+  unsigned pending_ = 0;         // its marks not yet taken
+};
+
+// The expected number of an INT line, Valor(line.value), and how its text
+// reads when form is given. Raises as Valor does.
+Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form);
+
+// An expected number: hexadecimal after a "0X" prefix (either case of x;
+// digits 0-9 and A-F only), otherwise the text's leading decimal number.
+Fixed Valor(std::string_view text);
+
+// Valor the way it is defined, through a double for every decimal value and
+// a double per hexadecimal digit; Valor's faster ways must agree with it.
+// form, when given, tells how the text reads.
+Fixed ValorByDouble(std::string_view text, ValueForm* form = nullptr);
+
+// The leading decimal number of a text, read as a double: spaces, tabs and
+// line feeds are ignored anywhere; sign, digits, ".", fraction and an E
+// exponent follow; a text with no number gives 0.
+double NumericPrefix(std::string_view text, ValueForm* form = nullptr);
+
+}  // namespace tester
+
+#endif  // TESTER_EXPECTATION_H_

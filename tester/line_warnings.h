@@ -1,0 +1,47 @@
+#ifndef TESTER_LINE_WARNINGS_H_
+#define TESTER_LINE_WARNINGS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expectation.h"
+#include "fixed_point.h"
+
+namespace tester {
+
+// A doubt about one expectation line: it cannot mean what it says.
+struct LineWarning {
+  int file_line;     // 1-based line of the expectation file
+  std::string text;  // what is wrong, without the place
+};
+
+// The largest number an INT field of width bytes holds, as Fixed.
+inline Fixed LargestInField(int32_t width) {
+  return ((Fixed{1} << (8 * width)) - 1) * kFixedScale;
+}
+
+// True for the usual number line, which gives no warning; cheap to tell.
+inline bool NumberLineIsSound(ValueForm form, Fixed expected, int32_t width,
+                              size_t found_size) {
+  return form == ValueForm::kNumber && expected >= 0 &&
+         expected <= LargestInField(width) && expected % kFixedScale == 0 &&
+         found_size == static_cast<size_t>(width);
+}
+
+inline bool TextLineIsSound(const ExpectedLine& line, size_t found_size) {
+  const size_t width = static_cast<size_t>(line.field.width);
+  return line.value.size() == width && found_size == width;
+}
+
+// Adds the warning of a checked INT line (none when it is sound or NOCHECK).
+void WarnAboutNumberLine(const ExpectedLine& line, ValueForm form, Fixed expected,
+                         std::string_view found, std::vector<LineWarning>& out);
+
+// Adds the warning of a checked ASCII line (none when it is sound).
+void WarnAboutTextLine(const ExpectedLine& line, std::string_view found,
+                       std::vector<LineWarning>& out);
+
+}  // namespace tester
+
+#endif  // TESTER_LINE_WARNINGS_H_

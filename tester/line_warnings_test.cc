@@ -1,0 +1,103 @@
+#include "line_warnings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check.h"
+
+namespace tester {
+namespace {
+
+// The warnings of an expectation checked against a dump, "LINE: TEXT" each.
+std::vector<std::string> WarningsOf(const std::string& dump, const std::string& expectation) {
+  std::vector<LineWarning> warnings;
+  CheckPasses(dump, expectation, &warnings);
+  std::vector<std::string> lines;
+  for (const LineWarning& warning : warnings) {
+    lines.push_back(std::to_string(warning.file_line) + ": " + warning.text);
+  }
+  return lines;
+}
+
+TEST(LineWarningsTest, EachSuspiciousLineGetsOneWarning) {
+  const std::string kNever = ": the line can never pass";
+  const struct {
+    std::string line;
+    std::string warning;  // "" for none
+  } cases[] = {
+      {"INT8,255", ""},
+      {"INT8,0", ""},
+      {"INT16,65535", ""},
+      {"INT32,4294967295", ""},
+      {"INT32,0XFFFFFFFF", ""},
+      {"int8 ,0X00FF", ""},
+      {"INT8,NOCHECK", ""},
+      {"INT8,1e2", ""},
+      {"INT8, 12 ", ""},  // blanks are ignored anywhere
+      {"ASCII[2],ab", ""},
+      {"ASCII[0],", ""},
+      {"INT8,256", "INT8 value '256' is above 255, the largest INT8" + kNever},
+      {"INT16,65536", "INT16 value '65536' is above 65535, the largest INT16" + kNever},
+      {"INT32,4294967296", "INT32 value '4294967296' is above 4294967295, the largest INT32" + kNever},
+      {"INT8,0X100", "INT8 value '0X100' is above 255, the largest INT8" + kNever},
+      {"INT8,-1", "INT8 value '-1' is negative, but fields are unsigned" + kNever},
+      {"INT8,1.5", "INT8 value '1.5' has a fraction" + kNever},
+      {"INT8,abc", "INT8 value 'abc' holds no number: it is read as 0"},
+      {"INT8,?", "INT8 value '?' holds no number: it is read as 0"},
+      {"INT8,", "INT8 value '' holds no number: it is read as 0"},
+      {"INT8", "INT8 value 'INT8' holds no number: it is read as 0"},
+      {"INT8,0X", "INT8 value '0X' holds no number: it is read as 0"},
+      {"INT8,nocheck", "INT8 value 'nocheck' holds no number: it is read as 0"},
+      {"INT8,12abc", "INT8 value '12abc' has text after the number: it is read as 12"},
+      {"INT8,1e", "INT8 value '1e' has text after the number: it is read as 1"},
+      {"INT8,300abc", "INT8 value '300abc' has text after the number: it is read as 300"},
+      {"ASCII[3],ab", "ASCII[3] value 'ab' is 2 bytes long, not 3" + kNever},
+      {"ASCII[1],", "ASCII[1] value '' is 0 bytes long, not 1" + kNever},
+      {"ASCII[2],abc", "ASCII[2] value 'abc' is 3 bytes long, not 2" + kNever},
+      {"ASCII[7],NOCHECK", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // Enough bytes after the marker for any of the fields.
+    const std::vector<std::string> warnings =
+        WarningsOf("VALO" + std::string(8, 'x'), "VALOR:" + c.line);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(warnings.empty()) << warnings[0];
+    } else {
+      EXPECT_EQ(warnings, std::vector<std::string>{"1: " + c.warning});
+    }
+  }
+}
+
+TEST(LineWarningsTest, FieldsPastTheEndOfTheDump) {
+  EXPECT_EQ(WarningsOf("VALO\x01", "INT8,1\nINT32,0\nASCII[2],ab\nINT8,NOCHECK\n"),
+            (std::vector<std::string>{
+                "2: the INT32 field runs past the end of the dump: it has 0 of its 4 bytes",
+                "3: the ASCII[2] field runs past the end of the dump: it has 0 of its 2 bytes",
+                "4: the INT8 field runs past the end of the dump: it has 0 of its 1 byte"}));
+  EXPECT_EQ(WarningsOf("VALO\x01\x02", "INT32,258"),
+            (std::vector<std::string>{
+                "1: the INT32 field runs past the end of the dump: it has 2 of its 4 bytes"}));
+  EXPECT_TRUE(WarningsOf("VALO\x01\x02", "INT16,258").empty());
+}
+
+TEST(LineWarningsTest, LinesAreCountedInTheWholeFile) {
+  EXPECT_EQ(WarningsOf(std::string("VALO\x00\x01\x02", 7),
+                       "test of add\r\nresults VALOR:INT8,\r\nINT8,1\r\nINT8,-2"),
+            (std::vector<std::string>{"2: INT8 value '' holds no number: it is read as 0",
+                                      "4: INT8 value '-2' is negative, but fields are "
+                                      "unsigned: the line can never pass"}));
+}
+
+TEST(LineWarningsTest, WarningsChangeNoResult) {
+  std::vector<LineWarning> warnings;
+  EXPECT_TRUE(CheckPasses("VALO\x0C", "INT8,12abc", &warnings));
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_FALSE(CheckPasses("VALO\x0C", "INT8,300", &warnings));
+  EXPECT_EQ(warnings.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tester

@@ -1,0 +1,1 @@
+; the test source itself
