@@ -1,12 +1,16 @@
 // CompareFile on any dump and expectation: it returns or raises Error, a
 // report it returns has the promised shape and agrees with the result, and
 // result, report and error are those of a plain model that takes the
-// expectation apart with FieldCount and GetField and reads every number the
-// general way, as the check is defined, one step at a time.
+// expectation apart with FieldCount and GetField (lines at LF, a CR before
+// the LF dropped, no empty line after a final LF) and reads every number the
+// general way, as the check is defined, one step at a time. The warnings
+// change no result.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check.h"
 #include "error.h"
@@ -24,11 +28,8 @@ void Require(bool condition) {
 }
 
 size_t CountLines(std::string_view text) {
-  size_t lines = 1;
-  for (size_t at = text.find("\r\n"); at != text.npos; at = text.find("\r\n", at + 2)) {
-    ++lines;
-  }
-  return lines;
+  const size_t line_ends = std::count(text.begin(), text.end(), '\n');
+  return line_ends + 1 - (!text.empty() && text.back() == '\n' ? 1 : 0);
 }
 
 // Each line after the header ends with its mark: " " or "***", right after a
@@ -90,12 +91,14 @@ bool ModelCompareFile(std::string_view dump, std::string_view expectation,
     expectation.remove_prefix(at + 6);
   }
   report = std::string(kHeader);
-  const int count = tester::FieldCount(expectation, "\r\n");
+  const int fields = tester::FieldCount(expectation, "\n");
+  const int count = fields - (fields > 1 && expectation.back() == '\n' ? 1 : 0);
   const size_t marker = dump.find("VALO");
   int64_t position = (marker == dump.npos ? 0 : marker + 1) + 4;  // 1-based
   bool result = true;
   for (int i = 1; i <= count; ++i) {
-    const std::string_view line = tester::GetField(expectation, i, "\r\n");
+    std::string_view line = tester::GetField(expectation, i, "\n");
+    if (i < fields && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view raw_type = tester::GetField(line, 1, ",");
     const std::string_view value = tester::GetField(line, 2, ",");
     bool number;
@@ -131,6 +134,12 @@ void RequireSameAsModel(std::string_view dump, std::string_view expectation) {
     passed = tester::CompareFile(dump, expectation, report);
   } catch (const tester::Error& raised) {
     error = raised.description;
+  }
+  std::vector<tester::LineWarning> warnings;
+  try {
+    Require(tester::CheckPasses(dump, expectation, &warnings) == passed && error.empty());
+  } catch (const tester::Error& raised) {
+    Require(raised.description == error);
   }
   try {
     model_passed = ModelCompareFile(dump, expectation, model_report);

@@ -34,7 +34,8 @@ std::string Outcome(Read read, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  Require(Outcome(tester::Valor, text) == Outcome(tester::ValorByDouble, text));
+  Require(Outcome(tester::Valor, text) ==
+          Outcome([](std::string_view t) { return tester::ValorByDouble(t); }, text));
   tester::Fixed value;
   try {
     value = tester::Valor(text);

@@ -48,6 +48,15 @@ std::string UnknownOption(const char* word) {
   return "unknown option '" + std::string(word) + "'";
 }
 
+// What ':' from getopt_long means: --junit without its file name, or an
+// option that takes none given one ("--strict=yes").
+std::string ValueProblem(const char* word) {
+  if (const char* equals = std::strchr(word, '=')) {
+    return "option '" + std::string(word, equals - word) + "' takes no value";
+  }
+  return "option '--junit' needs a file name";
+}
+
 // The words left after the options: exactly one, the argument string.
 CommandLine TakeArgumentString(CommandLine& line, char** first, char** last) {
   if (first == last || **first == '\0') {
@@ -153,8 +162,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
         if (*optarg == '\0') return UsageError("option '--junit' needs a file name");
         line.junit_path = optarg;
         break;
-      case ':':
-        return UsageError("option '--junit' needs a file name");
+      case ':':  // a value missing, or (some getopt_long) one given in vain
+        return UsageError(ValueProblem(argv[optind - 1]));
       default:
         return UsageError(UnknownOption(argv[optind - 1]));
     }
