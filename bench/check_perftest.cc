@@ -54,19 +54,24 @@ BENCHMARK(BM_CompareFileTextLines);
 // reported per expectation line. A batch's tests differ from one another,
 // and so do these 64: one test over and over would let the branch predictor
 // learn its lines by heart.
+// With the argument 1 the check also looks for warnings, as the command
+// line's does.
 void BM_CheckPassesMixedLines(benchmark::State& state) {
   std::vector<MixedTest> tests;
   for (uint32_t seed = 1000; seed < 1064; ++seed) tests.push_back(MakeMixedTest(2100, seed));
+  std::vector<tester::LineWarning> warnings;
+  std::vector<tester::LineWarning>* wanted = state.range(0) ? &warnings : nullptr;
   size_t next = 0;
   for (auto _ : state) {
     const MixedTest& test = tests[next++ % tests.size()];
-    benchmark::DoNotOptimize(tester::CheckPasses(test.dump, test.expectation));
+    warnings.clear();
+    benchmark::DoNotOptimize(tester::CheckPasses(test.dump, test.expectation, wanted));
   }
   state.SetItemsProcessed(state.iterations() * 2100);
   state.counters["ns_per_line"] = benchmark::Counter(
       state.iterations() * 2100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CheckPassesMixedLines);
+BENCHMARK(BM_CheckPassesMixedLines)->ArgName("warnings")->Arg(0)->Arg(1);
 
 // The same lines failing (one byte of the dump changed): the report is built.
 void BM_CompareFileMixedLines(benchmark::State& state) {

@@ -71,36 +71,39 @@ void AppendReportLine(std::string& report, int line, std::string_view raw_type,
 }
 
 // Checks one expectation line; adds its report line when report is given
-// and its doubts when warnings is.
+// and its doubts when warnings is. Made once for each use, so that a walk
+// without a report or without warnings has no trace of them.
+template <bool kWithReport, bool kWithWarnings>
 bool CheckLine(const ExpectedLine& line, DumpCursor& cursor, std::string* report,
                std::vector<LineWarning>* warnings) {
   const std::string_view found = cursor.Take(line.field.width);
   if (!line.field.is_number) {
     const bool passed = found == line.value;
-    if (report) AppendReportLine(*report, line.number, line.type, line.value, found, passed);
-    if (warnings && !TextLineIsSound(line, found.size())) {
+    if (kWithReport) AppendReportLine(*report, line.number, line.type, line.value, found, passed);
+    if (kWithWarnings && !TextLineIsSound(line, found.size())) {
       WarnAboutTextLine(line, found, *warnings);
     }
     return passed;
   }
   ValueForm form = ValueForm::kNumber;
-  const Fixed expected = ExpectedNumber(line, warnings ? &form : nullptr);
+  const Fixed expected = ExpectedNumber(line, kWithWarnings ? &form : nullptr);
   const Fixed actual = ShortBinaryValue(found);
   const bool passed = expected == actual || line.value == "NOCHECK";
-  if (report) {
+  if (kWithReport) {
     AppendReportLine(*report, line.number, line.type, FormatFixed(expected),
                      FormatFixed(actual), passed);
   }
-  if (warnings && !NumberLineIsSound(form, expected, line.field.width, found.size())) {
+  if (kWithWarnings && !NumberLineIsSound(form, expected, line.field.width, found.size())) {
     WarnAboutNumberLine(line, form, expected, found, *warnings);
   }
   return passed;
 }
 
-bool Check(std::string_view dump, std::string_view expectation, std::string* report,
+template <bool kWithReport, bool kWithWarnings>
+[[gnu::flatten]] bool Check(std::string_view dump, std::string_view expectation, std::string* report,
            std::vector<LineWarning>* warnings) {
   ExpectationReader lines(expectation);
-  if (report) {
+  if (kWithReport) {
     // A report line is about three times as long as its expectation line.
     *report = kReportHeader;
     report->reserve(report->size() + 4 * expectation.size());
@@ -108,7 +111,9 @@ bool Check(std::string_view dump, std::string_view expectation, std::string* rep
   DumpCursor cursor(dump);
   bool passed = true;
   ExpectedLine line;
-  while (lines.Next(line)) passed = CheckLine(line, cursor, report, warnings) && passed;
+  while (lines.Next(line)) {
+    passed = CheckLine<kWithReport, kWithWarnings>(line, cursor, report, warnings) && passed;
+  }
   return passed;
 }
 
@@ -121,12 +126,13 @@ Fixed BinaryValue(std::string_view bytes) {
 
 bool CompareFile(std::string_view dump, std::string_view expectation,
                  std::string& report) {
-  return Check(dump, expectation, &report, nullptr);
+  return Check<true, false>(dump, expectation, &report, nullptr);
 }
 
 bool CheckPasses(std::string_view dump, std::string_view expectation,
                  std::vector<LineWarning>* warnings) {
-  return Check(dump, expectation, nullptr, warnings);
+  if (warnings) return Check<false, true>(dump, expectation, nullptr, warnings);
+  return Check<false, false>(dump, expectation, nullptr, nullptr);
 }
 
 }  // namespace tester
