@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,9 @@ class Batch {
       Check(result);
     } catch (const Error& error) {
       Record(result, Outcome::kError, error.description);
+    } catch (const std::bad_alloc&) {
+      // One test too big for the memory there is must not cost the others.
+      Record(result, Outcome::kError, "not enough memory to check this test");
     }
     warnings_ += static_cast<int32_t>(result.warnings.size());
     if (observers_.empty()) return;
@@ -112,6 +116,7 @@ class Batch {
       Record(result, Outcome::kNoExpectation, "No se encontro .tst");
       return;
     }
+    result.permissions = dump_file->Permissions() & expectation_file->Permissions();
     const FileContent dump_content = dump_file->ReadAll();
     const FileContent expectation_content = expectation_file->ReadAll();
     const std::string_view dump = dump_content.view();
@@ -124,18 +129,10 @@ class Batch {
     }
     Record(result, Outcome::kDifferences,
            "HUBO DIFERENCIAS (ver archivo " + base + ".dif)");
-    WriteReport(PathOf(base, ".dif"), result.report,
-                dump_file->Permissions() & expectation_file->Permissions());
-  }
-
-  void WriteReport(const std::string& path, const std::string& report,
-                   uint32_t permissions) {
-    try {
-      platform_.Remove(path);
-    } catch (const Error&) {
-      // Usually there was no old report; a real obstacle shows in the write.
-    }
-    platform_.WriteWhole(path, report, permissions);
+    // The old report is replaced, not deleted first: should the new one
+    // fail to be written, the old one is not lost as well.
+    platform_.WriteWhole(PathOf(base, ".dif"), result.report, result.permissions,
+                         WriteFallback::kInPlace);
   }
 
   std::string PathOf(const std::string& base, std::string_view extension) const {
@@ -243,11 +240,27 @@ BatchOutcome RunTests(Platform& platform, const std::string& directory,
   try {
     platform.Append(log_path, batch.log_text());
   } catch (const Error& error) {
-    platform.ReportLogFailure(log_path, error, batch.log_text());
+    platform.ReportLogFailure(log_path, error,
+                              RescueLogBlock(platform, log_path, batch.log_text()));
     outcome.log_failed = true;
   }
   platform.BusyEnd();
   return outcome;
+}
+
+LogRescue RescueLogBlock(Platform& platform, const std::string& log_path,
+                         std::string_view block) {
+  if (platform.WriteStandardOutput(block)) return {LogRescue::Place::kStandardOutput, ""};
+  for (const std::string& path :
+       {log_path + ".recuperado", platform.TemporaryFolder() + "tester-log.recuperado"}) {
+    try {
+      platform.Append(path, block);
+      return {LogRescue::Place::kFile, path};
+    } catch (const Error&) {
+      // Try the next place.
+    }
+  }
+  return {};
 }
 
 int ExitStatus(const BatchOutcome& outcome) {

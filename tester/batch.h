@@ -43,6 +43,9 @@ struct TestResult {
   std::vector<Verdict> verdicts;
   std::string report;  // the difference report, when the check failed
   std::string expectation_path;
+  // Who may read the dump and the expectation (both), whose bytes the
+  // report and the warnings show; kAnyAccess when they were not read.
+  uint32_t permissions = kAnyAccess;
   std::vector<LineWarning> warnings;  // about lines of the expectation
   double seconds = 0;
 };
@@ -70,6 +73,12 @@ BatchOutcome RunTests(Platform& platform, const std::string& directory,
                       const std::vector<BatchObserver*>& observers = {});
 
 int ExitStatus(const BatchOutcome& outcome);
+
+// Saves a block the log could not take in the first place that takes it:
+// standard output where there is one, then LOG.recuperado beside the log,
+// then tester-log.recuperado in the temporary folder.
+LogRescue RescueLogBlock(Platform& platform, const std::string& log_path,
+                         std::string_view block);
 
 // The three parts of the argument string "directory!pattern!log".
 struct BatchArguments {

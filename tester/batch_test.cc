@@ -75,7 +75,7 @@ TEST_F(BatchTest, ClosesTheExpectationBeforeTheDump) {
   Run();
   const std::vector<std::string> expected = {
       "list d *",          "open d\\a.s.map", "open d\\a.tst",
-      "remove d\\a.dif",   "write d\\a.dif",  "close d\\a.tst",
+      "write d\\a.dif",  "close d\\a.tst",
       "close d\\a.s.map",
   };
   EXPECT_EQ(fake_.events, expected);
@@ -101,14 +101,40 @@ TEST_F(BatchTest, AReportIsNoMoreReadableThanItsDumpAndExpectation) {
   EXPECT_EQ(fake_.permissions["d\\b.dif"], kAnyAccess);
 }
 
-TEST_F(BatchTest, LogWriteFailureHandsOverTheWholeBlock) {
-  fake_.AddTest("a", "VALO\x01", "INT8,1");
-  fake_.broken.insert("run.log");
-  const BatchOutcome outcome = Run();
-  EXPECT_EQ(fake_.rescued_log, "Archivo:a. TEST OK\r\n" + Summary(0, 0, 0, 0, 1, 1));
-  EXPECT_EQ(fake_.errors_shown, "disk full");
-  EXPECT_EQ(ExitStatus(outcome), kExitTrouble);
-  EXPECT_FALSE(fake_.busy);
+TEST_F(BatchTest, LogWriteFailureSavesTheWholeBlockInTheFirstPlaceThatTakesIt) {
+  using Place = LogRescue::Place;
+  const std::string block = "Archivo:a. TEST OK\r\n" + Summary(0, 0, 0, 0, 1, 1);
+  const struct {
+    bool standard_output_fails;
+    std::vector<std::string> broken;
+    Place place;
+    std::string path;
+  } cases[] = {
+      {false, {}, Place::kStandardOutput, ""},
+      {true, {}, Place::kFile, "run.log.recuperado"},
+      {true, {"run.log.recuperado"}, Place::kFile, "tmp\\tester-log.recuperado"},
+      {true, {"run.log.recuperado", "tmp\\tester-log.recuperado"}, Place::kNowhere, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    FakePlatform fake;
+    fake.AddTest("a", "VALO\x01", "INT8,1");
+    fake.broken.insert("run.log");
+    fake.broken.insert(c.broken.begin(), c.broken.end());
+    fake.standard_output_fails = c.standard_output_fails;
+    const BatchOutcome outcome = RunTests(fake, "d", "*", "run.log");
+    ASSERT_TRUE(fake.log_failure_reported);
+    EXPECT_EQ(fake.rescue.place, c.place);
+    EXPECT_EQ(fake.rescue.path, c.path);
+    const std::string& saved =
+        c.place == Place::kStandardOutput ? fake.standard_output : fake.files[c.path];
+    if (c.place != Place::kNowhere) {
+      EXPECT_EQ(saved, block);
+    }
+    EXPECT_EQ(fake.errors_shown, "disk full");
+    EXPECT_EQ(ExitStatus(outcome), kExitTrouble);
+    EXPECT_FALSE(fake.busy);
+  }
 }
 
 TEST_F(BatchTest, EmptyBatchAppendsZeroTotalsAfterOldContent) {
@@ -157,6 +183,19 @@ TEST_F(BatchTest, WarningsNameTheExpectationFileAndLine) {
   EXPECT_EQ(WarningLine(result.expectation_path, result.warnings[1]),
             "d\\a.tst:4: warning: the INT16 field runs past the end of the dump: "
             "it has 0 of its 2 bytes");
+}
+
+TEST_F(BatchTest, RunningOutOfMemoryEndsOnlyThatTest) {
+  fake_.AddTest("a", "VALO\x01", "INT8,1");
+  fake_.AddTest("b", "VALO\x01", "INT8,2");
+  fake_.AddTest("c", "VALO\x01", "INT8,1");
+  fake_.too_big.insert("d\\b.tst");
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(fake_.files["run.log"],
+            "Archivo:a. TEST OK\r\n"
+            "Archivo:b con error. not enough memory to check this test\r\n"
+            "Archivo:c. TEST OK\r\n" + Summary(1, 0, 0, 0, 2, 3));
+  EXPECT_EQ(ExitStatus(outcome), kExitSomeNotPassed);
 }
 
 TEST_F(BatchTest, ANameTooLongToSplitEndsOnlyItsTest) {

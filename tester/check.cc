@@ -1,5 +1,6 @@
 #include "check.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -104,9 +105,11 @@ template <bool kWithReport, bool kWithWarnings>
            std::vector<LineWarning>* warnings) {
   ExpectationReader lines(expectation);
   if (kWithReport) {
-    // A report line is about three times as long as its expectation line.
+    // A report line is about three times as long as its expectation line;
+    // a long expectation may be one line, so the guess is bounded.
+    constexpr size_t kLargestGuess = size_t{1} << 20;
     *report = kReportHeader;
-    report->reserve(report->size() + 4 * expectation.size());
+    report->reserve(report->size() + std::min(4 * expectation.size(), kLargestGuess));
   }
   DumpCursor cursor(dump);
   bool passed = true;

@@ -89,9 +89,9 @@ std::string ArgumentStringProblem(const std::string& arguments) {
 
 // Writes the JUnit file whole; false (and the reason shown) when it cannot.
 bool WriteJUnit(Platform& platform, const std::string& path,
-                const std::string& document) {
+                const std::string& document, uint32_t permissions) {
   try {
-    platform.WriteWhole(path, document, kAnyAccess);
+    platform.WriteUserFile(path, document, permissions);
     return true;
   } catch (const Error& error) {
     platform.ShowError(error.description);
@@ -121,7 +121,8 @@ int RunBatch(Platform& platform, const CommandLine& line,
     status = kExitTrouble;
   }
   if (line.junit_path &&
-      !WriteJUnit(platform, *line.junit_path, junit.Document(outcome.counts, run))) {
+      !WriteJUnit(platform, *line.junit_path, junit.Document(outcome.counts, run),
+                  junit.Permissions())) {
     status = kExitTrouble;
   }
   platform.ShowSummary(line.quiet ? summary.Warnings()

@@ -63,6 +63,11 @@ run() {  # [as_user] argument-string
   "$@" >"$work/out" 2>"$work/err" || status=$?
 }
 
+run_onto_a_full_disk() {  # as run, with standard output on /dev/full
+  status=0
+  "$@" >/dev/full 2>"$work/err" || status=$?
+}
+
 # The log's folder does not exist: the block goes to standard output.
 new_case
 passing "$dir" a
@@ -184,6 +189,127 @@ run timeout 30 "$tester" "$dir!*!$dir/run.log"
 { line a '. TEST OK'; summary 0 0 0 0 1 1; } >"$work/expected"
 check fifo_log_without_reader 2 "$work/expected" "$work/out" \
   "cannot open '$dir/run.log': No such device or address"
+rm -rf "$work"
+
+# The checks below end in one verdict each.
+verdict() {  # NAME OK-CONDITION-STATUS MESSAGE
+  if [ "$2" = 0 ]; then passes=$((passes + 1)); else echo "FAIL $1: $3"; failures=$((failures + 1)); fi
+}
+
+# A memory limit under which one test's expectation (100 MiB, one line)
+# still fits but four times it does not: no abort, both tests logged.
+new_case
+passing "$dir" a
+: >"$dir/b.s"
+printf 'VALO\x05' >"$dir/b.s.map"
+{ printf 'INT8,7'; head -c 104857600 /dev/zero | tr '\0' ' '; } >"$dir/b.tst"
+run bash -c 'ulimit -v 500000 && exec "$@"' limited "$tester" "$dir!*!$dir/run.log"
+{ line a '. TEST OK'; line b '. HUBO DIFERENCIAS (ver archivo b.dif)'; summary 0 0 0 1 1 2; } \
+  >"$work/expected"
+check memory_limit 1 "$work/expected" "$dir/run.log"
+rm -rf "$work"
+
+# A file-size limit of 1 KiB: the log append fails whole (the old log as it
+# was, the block on standard output); a report too big fails alone (the old
+# report kept, no temporary left), and the run goes on to its end.
+new_case
+passing "$dir" a
+head -c 1000 /dev/zero | tr '\0' 'o' >"$work/run.log"
+cp "$work/run.log" "$work/old.log"
+run bash -c 'ulimit -f 1 && exec "$@"' limited "$tester" "$dir!*!$work/run.log"
+{ line a '. TEST OK'; summary 0 0 0 0 1 1; } >"$work/expected"
+check file_size_limit_on_the_log 2 "$work/expected" "$work/out" "File too large"
+cmp -s "$work/old.log" "$work/run.log"; verdict file_size_limit_log_kept $? "the log changed"
+rm -rf "$work"
+new_case
+: >"$dir/a.s"
+printf 'VALO' >"$dir/a.s.map"
+for i in $(seq 60); do printf 'INT8,%d\r\n' "$i"; done >"$dir/a.tst"
+printf 'old report' >"$dir/a.dif"
+run bash -c 'ulimit -f 1 && exec "$@"' limited "$tester" "$dir!*!$dir/run.log"
+{ line a '. HUBO DIFERENCIAS (ver archivo a.dif)'
+  line a " con error. cannot write '$dir/a.dif': File too large"
+  summary 1 0 0 1 0 1; } >"$work/expected"
+check file_size_limit_on_a_report 1 "$work/expected" "$dir/run.log"
+[ "$(cat "$dir/a.dif")" = "old report" ]; verdict file_size_limit_report_kept $? "a.dif: $(head -c 40 "$dir/a.dif")"
+rm -rf "$work"
+
+# A FIFO log whose reader leaves after 10 bytes of a block over 64 KiB: a
+# log failure like any other, told, the block on standard output, the JUnit
+# file written; never a silent death by SIGPIPE.
+new_case
+for i in $(seq -w 4000); do passing "$dir" "t$i"; done
+mkfifo "$work/fifo"
+for attempt in $(seq 50); do
+  (head -c 10 "$work/fifo" >/dev/null) &
+  reader=$!
+  sleep 0.1
+  run "$tester" --junit "$work/j.xml" "$dir!*!$work/fifo"
+  wait "$reader"
+  grep -q 'No such device or address' "$work/err" || break  # the reader was not there yet
+done
+{ for i in $(seq -w 4000); do line "t$i" '. TEST OK'; done; summary 0 0 0 0 4000 4000; } \
+  >"$work/expected"
+check reader_leaving_a_fifo_log 2 "$work/expected" "$work/out" \
+  "cannot write '$work/fifo': Broken pipe"
+[ -s "$work/j.xml" ]; verdict reader_leaving_junit_written $? "no JUnit file"
+rm -rf "$work"
+
+# The log and standard output both fail: the block goes to LOG.recuperado,
+# else to $TMPDIR; the message says where, or plainly that it is lost.
+new_case
+passing "$dir" a
+mkdir "$work/tmp"
+{ line a '. TEST OK'; summary 0 0 0 0 1 1; } >"$work/expected"
+run_onto_a_full_disk env TMPDIR="$work/tmp" "$tester" -q "$dir!*!$dir/nodir/run.log"
+check rescue_to_the_temporary_folder 2 "$work/expected" "$work/tmp/tester-log.recuperado" \
+  "tester: the block meant for the log was saved to '$work/tmp/tester-log.recuperado'"
+run_onto_a_full_disk env TMPDIR="$work/nowhere" "$tester" -q "$dir!*!$dir/nodir/run.log"
+grep -qF "tester: the block meant for the log could not be saved anywhere: the results of this run are lost" "$work/err"
+verdict rescue_lost_is_said $? "$(cat "$work/err")"
+[ "$status" = 2 ]; verdict rescue_lost_status $? "status $status"
+rm -rf "$work"
+
+# --junit names what the user wants written: standard output through a link
+# or as -, a link to a file (the file replaced, the link kept).
+new_case
+passing "$dir" a
+ln -s /proc/self/fd/1 "$work/out.xml"
+run "$tester" -q --junit "$work/out.xml" "$dir!*!$dir/run.log"
+[ -L "$work/out.xml" ] && grep -q '<testsuites' "$work/out"
+verdict junit_through_a_link_to_standard_output $? "status $status; out: $(head -c 80 "$work/out")"
+run "$tester" -q --junit - "$dir!*!$dir/run.log"
+grep -q '<testsuites' "$work/out"; verdict junit_dash_is_standard_output $? "$(head -c 80 "$work/out")"
+printf 'old' >"$work/target.xml" && ln -s "$work/target.xml" "$work/link.xml"
+run "$tester" -q --junit "$work/link.xml" "$dir!*!$dir/run.log"
+[ -L "$work/link.xml" ] && grep -q '<testsuites' "$work/target.xml"
+verdict junit_link_to_a_file $? "link or target wrong"
+rm -rf "$work"
+
+# The JUnit file carries a private dump's bytes: no wider than that dump.
+new_case
+: >"$dir/a.s"
+printf 'VALOsecret' >"$dir/a.s.map"
+printf 'ASCII[6],public' >"$dir/a.tst"
+chmod 600 "$dir/a.s.map" "$dir/a.tst"
+run "$tester" -q --junit "$work/j.xml" "$dir!*!$dir/run.log"
+modes="$(stat -c %a "$dir/a.dif") $(stat -c %a "$work/j.xml")"
+[ "$modes" = "600 600" ]; verdict junit_mode_narrowed $? "a.dif and j.xml modes: $modes"
+rm -rf "$work"
+
+# A folder the user may not write to, holding the user's own writable
+# report: no temporary file can be made, so the report is written in place
+# rather than left stale under a new failure.
+new_case
+failing "$dir" a
+printf 'stale report' >"$dir/a.dif"
+chown nobody "$dir/a.s.map" "$dir/a.tst" "$dir/a.dif"
+chmod 755 "$dir"
+mkdir "$work/logs" && chmod 777 "$work/logs"
+run as_user "$tester" -q "$dir!*!$work/logs/run.log"
+{ line a '. HUBO DIFERENCIAS (ver archivo a.dif)'; summary 0 0 0 1 0 1; } >"$work/expected"
+check report_in_a_read_only_folder 1 "$work/expected" "$work/logs/run.log"
+grep -q '^Campo' "$dir/a.dif"; verdict report_in_read_only_folder_new $? "a.dif: $(cat "$dir/a.dif")"
 rm -rf "$work"
 
 echo "faults: $passes passed, $failures failed"

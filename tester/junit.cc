@@ -75,6 +75,7 @@ void AppendWarnings(std::string& out, const TestResult& result) {
 }  // namespace
 
 void JUnitReport::TestDone(const TestResult& result) {
+  if (!result.report.empty() || !result.warnings.empty()) permissions_ &= result.permissions;
   std::string& out = test_cases_;
   out += "    <testcase";
   AppendAttribute(out, "classname", suite_name_);

@@ -29,8 +29,13 @@ class JUnitReport : public BatchObserver {
   // reports hold.
   std::string Document(const BatchCounts& counts, const SuiteRun& run) const;
 
+  // Who may read the document: no one that may not read every dump and
+  // expectation whose bytes it carries (in reports and warnings).
+  uint32_t Permissions() const { return permissions_; }
+
  private:
   std::string suite_name_;
+  uint32_t permissions_ = kAnyAccess;
   std::string test_cases_;
 };
 

@@ -75,6 +75,28 @@ TEST_F(JUnitTest, AnEmptyBatchIsAnEmptySuite) {
   EXPECT_EQ(document.find("<testcase"), std::string::npos);
 }
 
+TEST_F(JUnitTest, IsNoMoreReadableThanTheFilesWhoseBytesItCarries) {
+  const struct {
+    std::string expectation;  // of the private test
+    uint32_t permissions;
+  } cases[] = {
+      {"ASCII[6],public", 0600},  // its report shows the dump's bytes
+      {"INT8,1abc", 0600},        // its warning shows the expectation's
+      {"INT8,1", kAnyAccess},     // it passes: only its name is there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expectation);
+    FakePlatform fake;
+    fake.AddTest("open", "VALO\x01", "INT8,2");
+    fake.AddTest("private", "VALO\x01secret", c.expectation);
+    fake.permissions["d\\private.s.map"] = 0640;
+    fake.permissions["d\\private.tst"] = 0604;
+    JUnitReport junit("d");
+    RunTests(fake, "d", "*", "run.log", {&junit});
+    EXPECT_EQ(junit.Permissions(), c.permissions);
+  }
+}
+
 TEST_F(JUnitTest, WarningsGoToTheTestCasesStandardError) {
   fake_.AddTest("ok", "VALO\x01", "INT8,1abc");
   fake_.AddTest("bad", "VALO\x01", "INT8,1\nINT8,300\n");

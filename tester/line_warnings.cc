@@ -10,7 +10,13 @@ std::string TrimmedType(std::string_view type) {
   return std::string(type.substr(first, type.find_last_not_of(' ') - first + 1));
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// A value as the warning shows it: a long one is cut, as the expectation
+// may hold a value of any size.
+std::string Quoted(std::string_view text) {
+  constexpr size_t kShown = 40;
+  if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
+  return "'" + std::string(text) + "'";
+}
 
 std::string ByteCount(size_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");

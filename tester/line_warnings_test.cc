@@ -57,6 +57,8 @@ TEST(LineWarningsTest, EachSuspiciousLineGetsOneWarning) {
       {"ASCII[1],", "ASCII[1] value '' is 0 bytes long, not 1" + kNever},
       {"ASCII[2],abc", "ASCII[2] value 'abc' is 3 bytes long, not 2" + kNever},
       {"ASCII[7],NOCHECK", ""},
+      {"INT8," + std::string(100, 'x'),
+       "INT8 value '" + std::string(40, 'x') + "...' holds no number: it is read as 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -11,6 +11,7 @@
 #include <climits>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -190,6 +191,10 @@ class PosixPlatform : public Platform {
     umask(mask);
     new_file_mode_ = 0666 & ~mask;
     EndRunOnInterruption();
+    // A reader that leaves, or a file-size limit, must not end the run
+    // midway: the write fails with EPIPE or EFBIG and takes the usual path.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
   }
 
   std::string_view Separator() const override { return "/"; }
@@ -239,20 +244,40 @@ class PosixPlatform : public Platform {
     return std::make_unique<PosixInputFile>(fd, path, info);
   }
 
-  void Remove(const std::string& path) override {
-    if (unlink(path.c_str()) != 0) throw FileError("cannot delete", path, errno);
-  }
-
   void WriteWhole(const std::string& path, std::string_view data,
-                  uint32_t permissions) override {
+                  uint32_t permissions, WriteFallback fallback) override {
     TemporaryFile temporary(path);
-    if (temporary.fd() < 0) throw FileError("cannot create a file beside", path, errno);
+    if (temporary.fd() < 0) {
+      const int number = errno;
+      if (fallback == WriteFallback::kInPlace &&
+          OverwriteInPlace(path, data, permissions)) {
+        return;
+      }
+      throw FileError("cannot create a file beside", path, number);
+    }
     size_t written;
     int number = fchmod(temporary.fd(), new_file_mode_ & permissions) == 0
                      ? WriteAll(temporary.fd(), data, written)
                      : errno;
     if (number == 0) number = temporary.MoveTo(path);
     if (number != 0) throw FileError("cannot write", path, number);
+  }
+
+  void WriteUserFile(const std::string& path, std::string_view data,
+                     uint32_t permissions) override {
+    if (path == "-") return WriteToStandardOutput(data);
+    struct stat target;
+    if (stat(path.c_str(), &target) == 0) {
+      if (IsStandardOutput(target)) return WriteToStandardOutput(data);
+      if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode)) {
+        return WriteDirectly(path, data);
+      }
+      // A link stays a link: the file it leads to is replaced.
+      if (S_ISREG(target.st_mode)) {
+        return WriteWhole(ResolvedPath(path), data, permissions, WriteFallback::kInPlace);
+      }
+    }
+    WriteWhole(path, data, permissions, WriteFallback::kInPlace);
   }
 
   void Append(const std::string& path, std::string_view data) override {
@@ -326,19 +351,92 @@ class PosixPlatform : public Platform {
     return name;
   }
 
+  bool WriteStandardOutput(std::string_view data) override {
+    return std::fwrite(data.data(), 1, data.size(), stdout) == data.size() &&
+           std::fflush(stdout) == 0;
+  }
+
+  std::string TemporaryFolder() override {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = folder && *folder ? folder : "/tmp";
+    if (path.back() != '/') path += '/';
+    return path;
+  }
+
+  // Says only what happened: where the block is, or that it is lost.
   void ReportLogFailure(const std::string&, const Error& error,
-                        std::string_view log_text) override {
+                        const LogRescue& rescue) override {
     BusyEnd();
-    std::fprintf(stderr,
-                 "Ha ocurrido un error al tratar de escribir el LOG\n\n%s\n"
-                 "tester: the block meant for the log follows on standard "
-                 "output\n",
-                 TerminalText(error.description, /*keep_layout=*/true).c_str());
-    std::fwrite(log_text.data(), 1, log_text.size(), stdout);
-    std::fflush(stdout);
+    std::string where;
+    switch (rescue.place) {
+      case LogRescue::Place::kStandardOutput:
+        where = "the block meant for the log was written to standard output";
+        break;
+      case LogRescue::Place::kFile:
+        where = "the block meant for the log was saved to '" + rescue.path + "'";
+        break;
+      case LogRescue::Place::kNowhere:
+        where = "the block meant for the log could not be saved anywhere: "
+                "the results of this run are lost";
+        break;
+    }
+    std::fprintf(stderr, "Ha ocurrido un error al tratar de escribir el LOG\n\n%s\ntester: %s\n",
+                 TerminalText(error.description, /*keep_layout=*/true).c_str(),
+                 TerminalText(where).c_str());
   }
 
  private:
+  // The old file truncated and written, as when no new file can be made in
+  // its folder; never through a link, only a regular file. False when it
+  // cannot be opened so, or made no more readable than permissions.
+  bool OverwriteInPlace(const std::string& path, std::string_view data,
+                        uint32_t permissions) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                        new_file_mode_ & permissions);
+    if (fd < 0) return false;
+    struct stat info;
+    const mode_t allowed = (fstat(fd, &info) == 0 ? info.st_mode : 0) & permissions & 07777;
+    if (!S_ISREG(info.st_mode) ||
+        ((info.st_mode & 07777) != allowed && fchmod(fd, allowed) != 0)) {
+      close(fd);
+      return false;
+    }
+    size_t written;
+    int number = ftruncate(fd, 0) == 0 ? WriteAll(fd, data, written) : errno;
+    if (close(fd) != 0 && number == 0) number = errno;
+    if (number != 0) throw FileError("cannot write", path, number);
+    return true;
+  }
+
+  static bool IsStandardOutput(const struct stat& target) {
+    struct stat out;
+    return fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == target.st_dev &&
+           out.st_ino == target.st_ino;
+  }
+
+  void WriteToStandardOutput(std::string_view data) {
+    if (!WriteStandardOutput(data)) throw FileError("cannot write", "standard output", errno);
+  }
+
+  // A device or a pipe: written as it is, without waiting for a reader.
+  static void WriteDirectly(const std::string& path, std::string_view data) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError("cannot open", path, errno);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size_t written;
+    int number = WriteAll(fd, data, written);
+    if (close(fd) != 0 && number == 0) number = errno;
+    if (number != 0) throw FileError("cannot write", path, number);
+  }
+
+  static std::string ResolvedPath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+  }
+
   static int OpenForReading(const std::string& path) {
     // Non-blocking so a FIFO in place of a file cannot hang the batch.
     return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,10 +77,15 @@ class ListingHook : public Platform {
   std::unique_ptr<InputFile> OpenOrCreate(const std::string& p) override {
     return real_.OpenOrCreate(p);
   }
-  void Remove(const std::string& p) override { real_.Remove(p); }
-  void WriteWhole(const std::string& p, std::string_view d, uint32_t m) override {
-    real_.WriteWhole(p, d, m);
+  void WriteWhole(const std::string& p, std::string_view d, uint32_t m,
+                  WriteFallback f) override {
+    real_.WriteWhole(p, d, m, f);
   }
+  void WriteUserFile(const std::string& p, std::string_view d, uint32_t m) override {
+    real_.WriteUserFile(p, d, m);
+  }
+  bool WriteStandardOutput(std::string_view d) override { return real_.WriteStandardOutput(d); }
+  std::string TemporaryFolder() override { return real_.TemporaryFolder(); }
   void Append(const std::string& p, std::string_view d) override {
     real_.Append(p, d);
   }
@@ -90,8 +97,7 @@ class ListingHook : public Platform {
   double MonotonicSeconds() override { return 0; }
   std::string LocalTimestamp() override { return ""; }
   std::string HostName() override { return ""; }
-  void ReportLogFailure(const std::string&, const Error&,
-                        std::string_view) override {}
+  void ReportLogFailure(const std::string&, const Error&, const LogRescue&) override {}
 
  private:
   Platform& real_;
@@ -151,12 +157,12 @@ TEST_F(PosixPlatformTest, AReportFailingHalfWayLeavesNoTruncatedFile) {
   Put(report, "old report");
   {
     FileSizeLimit limit(100);
-    EXPECT_THROW(platform_->WriteWhole(report.string(), std::string(1000, 'r'), kAnyAccess),
+    EXPECT_THROW(platform_->WriteWhole(report.string(), std::string(1000, 'r'), kAnyAccess, WriteFallback::kNone),
                  Error);
   }
   EXPECT_EQ(Slurp(report), "old report");
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.dif"}) << "no temporary left";
-  platform_->WriteWhole(report.string(), "new report", kAnyAccess);
+  platform_->WriteWhole(report.string(), "new report", kAnyAccess, WriteFallback::kNone);
   EXPECT_EQ(Slurp(report), "new report");
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.dif"});
 }
@@ -233,14 +239,14 @@ TEST_F(PosixPlatformTest, AWrittenFileIsNoMoreReadableThanAllowed) {
     umask(saved);
     const fs::path report = dir_ / "a.dif";
     fs::remove(report);
-    platform->WriteWhole(report.string(), "report", c.permissions);
+    platform->WriteWhole(report.string(), "report", c.permissions, WriteFallback::kNone);
     EXPECT_EQ(ModeOf(report), c.mode) << std::oct << c.umask << " " << c.permissions;
   }
 }
 
 TEST_F(PosixPlatformTest, AFileWithALongButLegalNameIsWritten) {
   const fs::path report = dir_ / (std::string(251, 'n') + ".dif");  // 255 bytes
-  platform_->WriteWhole(report.string(), "report", kAnyAccess);
+  platform_->WriteWhole(report.string(), "report", kAnyAccess, WriteFallback::kNone);
   EXPECT_EQ(Slurp(report), "report");
   EXPECT_EQ(Entries(), std::vector<std::string>{report.filename().string()});
 }
@@ -262,7 +268,7 @@ TEST_F(PosixPlatformTest, AnInterruptionRemovesTheFileBeingWritten) {
     const pid_t child = fork();
     if (child == 0) {
       auto platform = MakeSystemPlatform();
-      platform->WriteWhole((dir_ / "a.dif").string(), big, kAnyAccess);
+      platform->WriteWhole((dir_ / "a.dif").string(), big, kAnyAccess, WriteFallback::kNone);
       _exit(0);
     }
     // Strike while the temporary file exists.
@@ -307,6 +313,70 @@ TEST_F(PosixPlatformTest, AFifoLogWithoutReaderFailsAtOnceAndOneWithAReaderGetsT
   int status = 0;
   waitpid(reader, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader got it whole";
+}
+
+// A folder whose path leaves room for the report's name but not for the
+// longer temporary name beside it: the report is written in place.
+TEST_F(PosixPlatformTest, AReportWithNoRoomForATemporaryNameIsWrittenInPlace) {
+  fs::path deep = dir_;
+  while (deep.string().size() < PATH_MAX - 20) deep /= std::string(200, 'd');
+  deep = deep.parent_path() / std::string(PATH_MAX - 8 - deep.parent_path().string().size(), 'e');
+  fs::create_directories(deep);
+  const fs::path report = deep / "a.dif";  // PATH_MAX - 1 bytes with its NUL
+  ASSERT_EQ(report.string().size() + 1, static_cast<size_t>(PATH_MAX));
+  Put(report, "old report, longer than the new one");
+  EXPECT_THROW(platform_->WriteWhole(report.string(), "new", kAnyAccess, WriteFallback::kNone),
+               Error);
+  EXPECT_EQ(Slurp(report), "old report, longer than the new one");
+  chmod(report.c_str(), 0644);
+  platform_->WriteWhole(report.string(), "new report", 0600, WriteFallback::kInPlace);
+  EXPECT_EQ(Slurp(report), "new report");
+  EXPECT_EQ(ModeOf(report), 0600u) << "narrowed as a new report would be";
+  // A link in place of the report is never written through.
+  fs::remove(report);
+  Put(dir_ / "elsewhere", "kept");
+  fs::create_symlink(dir_ / "elsewhere", report);
+  EXPECT_THROW(platform_->WriteWhole(report.string(), "x", kAnyAccess, WriteFallback::kInPlace),
+               Error);
+  EXPECT_EQ(Slurp(dir_ / "elsewhere"), "kept");
+}
+
+TEST_F(PosixPlatformTest, AUserFileIsWrittenWhereItsPathLeads) {
+  // A link to a file: the file is replaced whole, the link stays.
+  Put(dir_ / "target.xml", "old");
+  fs::create_symlink(dir_ / "target.xml", dir_ / "link.xml");
+  platform_->WriteUserFile((dir_ / "link.xml").string(), "new", kAnyAccess);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.xml"));
+  EXPECT_EQ(Slurp(dir_ / "target.xml"), "new");
+  // A device is written to, not replaced.
+  platform_->WriteUserFile("/dev/null", "anything", kAnyAccess);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // A FIFO: its reader gets the text.
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    std::ifstream in(fifo, std::ios::binary);
+    std::ostringstream got;
+    got << in.rdbuf();
+    _exit(got.str() == "<xml/>" ? 0 : 1);
+  }
+  for (int tries = 0;; ++tries) {
+    try {
+      platform_->WriteUserFile(fifo.string(), "<xml/>", kAnyAccess);
+      break;
+    } catch (const Error&) {
+      ASSERT_LT(tries, 5000);
+      usleep(1000);
+    }
+  }
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  // A plain new file, as reports are made.
+  platform_->WriteUserFile((dir_ / "new.xml").string(), "<a/>", 0600);
+  EXPECT_EQ(ModeOf(dir_ / "new.xml"), 0600u);
 }
 
 }  // namespace

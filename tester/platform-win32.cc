@@ -226,18 +226,15 @@ class Win32Platform : public Platform {
     return std::make_unique<Win32InputFile>(file, path, size.QuadPart);
   }
 
-  void Remove(const std::string& path) override {
-    if (!DeleteFileA(path.c_str())) {
-      throw FileError("cannot delete", path, GetLastError());
-    }
-  }
-
-  void WriteWhole(const std::string& path, std::string_view data,
-                  uint32_t) override {
+  void WriteWhole(const std::string& path, std::string_view data, uint32_t,
+                  WriteFallback fallback) override {
     std::string temporary;
     Handle file(CreateTemporaryBeside(path, temporary));
     if (!file.valid()) {
-      throw FileError("cannot create a file beside", path, GetLastError());
+      const DWORD number = GetLastError();
+      // Near the path limit the temporary name may be the longer one.
+      if (fallback == WriteFallback::kInPlace && OverwriteInPlace(path, data)) return;
+      throw FileError("cannot create a file beside", path, number);
     }
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
@@ -251,6 +248,11 @@ class Win32Platform : public Platform {
       DeleteFileA(temporary.c_str());
       throw FileError("cannot write", path, number);
     }
+  }
+
+  void WriteUserFile(const std::string& path, std::string_view data,
+                     uint32_t permissions) override {
+    WriteWhole(path, data, permissions, WriteFallback::kInPlace);
   }
 
   void Append(const std::string& path, std::string_view data) override {
@@ -301,30 +303,46 @@ class Win32Platform : public Platform {
     return GetComputerNameA(name, &size) ? std::string(name, size) : "";
   }
 
-  // The block goes to LOG.recuperado beside the log first, so that the user
-  // finds it where the log should be; failing that, to the temporary folder.
-  void ReportLogFailure(const std::string& log_path, const Error& error,
-                        std::string_view log_text) override {
-    SaveRescuedBlock(log_path, log_text);
-    const std::string text = "Ha ocurrido un error al tratar de escribir el LOG"
-                             "\r\n\r\n" + error.description;
+  // A desktop program has no standard output: the block goes to a file.
+  bool WriteStandardOutput(std::string_view) override { return false; }
+
+  std::string TemporaryFolder() override {
+    char folder[MAX_PATH + 1] = "";
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    return length != 0 && length < sizeof folder ? folder : "";
+  }
+
+  // The user must learn that the results are safe, and where, or else will
+  // run everything again.
+  void ReportLogFailure(const std::string&, const Error& error,
+                        const LogRescue& rescue) override {
+    std::string text = "Ha ocurrido un error al tratar de escribir el LOG"
+                       "\r\n\r\n" + error.description + "\r\n\r\n";
+    if (rescue.place == LogRescue::Place::kFile) {
+      text += "Los resultados de esta ejecucion se guardaron en:\r\n" +
+              FullPath(rescue.path);
+    } else {
+      text += "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.";
+    }
     MessageBoxA(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONERROR);
   }
 
  private:
-  static void SaveRescuedBlock(const std::string& log_path,
-                               std::string_view log_text) {
-    char temporary[MAX_PATH + 1] = "";
-    GetTempPathA(sizeof temporary, temporary);
-    for (const std::string& place :
-         {log_path + ".recuperado", std::string(temporary) + "tester-log.recuperado"}) {
-      try {
-        AppendTo(place, log_text);
-        return;
-      } catch (const Error&) {
-        // Try the next place.
-      }
-    }
+  static std::string FullPath(const std::string& path) {
+    char full[MAX_PATH + 1];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length != 0 && length < sizeof full ? std::string(full, length) : path;
+  }
+
+  // The file truncated and written, as when no new file can be made in its
+  // folder. False when it cannot be opened so.
+  static bool OverwriteInPlace(const std::string& path, std::string_view data) {
+    Handle file(CreateFileWaiting(path, GENERIC_WRITE, 0, CREATE_ALWAYS));
+    if (!file.valid()) return false;
+    DWORD number = WriteAll(file.get(), data);
+    if (!file.Close() && number == 0) number = GetLastError();
+    if (number != 0) throw FileError("cannot write", path, number);
+    return true;
   }
 
   // A new file in the folder of `beside` with a short name of its own, so

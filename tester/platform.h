@@ -14,6 +14,16 @@ namespace tester {
 
 constexpr uint32_t kAnyAccess = 0777;
 
+// What WriteWhole may do when no temporary file can be made beside path.
+enum class WriteFallback { kNone, kInPlace };
+
+// Where the block meant for the run log went when the log could not take it.
+struct LogRescue {
+  enum class Place { kStandardOutput, kFile, kNowhere };
+  Place place = Place::kNowhere;
+  std::string path;  // the file, for kFile
+};
+
 // A file opened for one test; closed (errors ignored) when destroyed.
 class InputFile {
  public:
@@ -42,18 +52,31 @@ class Platform {
   // Opens a file for reading; an absent one is created empty first.
   virtual std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) = 0;
 
-  virtual void Remove(const std::string& path) = 0;
-
   // Replaces path's content with data as a whole: the file either holds all
   // of data or is left as it was. Its permission bits are no wider than
   // permissions (nor than the usual ones for a new file): a report must not
-  // be more readable than the files whose bytes it shows.
+  // be more readable than the files whose bytes it shows. With kInPlace, a
+  // file that cannot be replaced so (no new file can be made in its folder)
+  // is overwritten in place instead, as long as it can be written.
   virtual void WriteWhole(const std::string& path, std::string_view data,
-                          uint32_t permissions) = 0;
+                          uint32_t permissions, WriteFallback fallback) = 0;
+
+  // Writes a file the user named: as WriteWhole with kInPlace, but a path
+  // that reaches a device, a pipe or standard output is written to directly
+  // and a link to a file has its target replaced; "-" is standard output.
+  virtual void WriteUserFile(const std::string& path, std::string_view data,
+                             uint32_t permissions) = 0;
 
   // Adds data after the file's last byte, creating it when absent; on failure
   // the file keeps its old length.
   virtual void Append(const std::string& path, std::string_view data) = 0;
+
+  // Writes data to standard output; false where there is none, or when it
+  // could not take all of data.
+  virtual bool WriteStandardOutput(std::string_view data) = 0;
+
+  // The folder for temporary files, ending in a separator.
+  virtual std::string TemporaryFolder() = 0;
 
   // The busy indicator: shown from the first call until BusyEnd.
   virtual void BusyProgress(int done, int total, std::string_view name) = 0;
@@ -70,9 +93,10 @@ class Platform {
   virtual std::string LocalTimestamp() = 0;
   virtual std::string HostName() = 0;
 
-  // The run log could not be written: tell the user, keeping log_text safe.
+  // The run log could not be written: tell the user why, and where its
+  // block was saved instead.
   virtual void ReportLogFailure(const std::string& log_path, const Error& error,
-                                std::string_view log_text) = 0;
+                                const LogRescue& rescue) = 0;
 };
 
 // The whole program, from the command line the system hands over to the exit

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,13 +18,17 @@ class FakePlatform : public Platform {
  public:
   std::map<std::string, std::string> files;
   std::set<std::string> broken;     // paths that cannot be opened or written
+  std::set<std::string> too_big;    // files whose reading runs out of memory
   std::map<std::string, uint32_t> permissions;  // of a file; kAnyAccess if absent
   std::vector<std::string> listed;  // names the listing yields
   bool listing_fails = false;
   std::vector<std::string> events;
   std::string errors_shown;
   std::string messages_shown;
-  std::string rescued_log;  // what ReportLogFailure was handed
+  std::string standard_output;
+  bool standard_output_fails = false;
+  LogRescue rescue;  // what ReportLogFailure was told
+  bool log_failure_reported = false;
   std::string summary_shown;
   double clock = 0;  // each reading moves it on by a quarter of a second
   bool busy = false;
@@ -65,17 +70,17 @@ class FakePlatform : public Platform {
     return std::make_unique<File>(*this, path);
   }
 
-  void Remove(const std::string& path) override {
-    events.push_back("remove " + path);
-    if (files.erase(path) == 0) throw Error{2, "fake", "no such file"};
-  }
-
-  void WriteWhole(const std::string& path, std::string_view data,
-                  uint32_t limit) override {
+  void WriteWhole(const std::string& path, std::string_view data, uint32_t limit,
+                  WriteFallback) override {
     if (broken.count(path)) throw Error{13, "fake", "cannot write '" + path + "'"};
     events.push_back("write " + path);
     files[path] = data;
     permissions[path] = limit;
+  }
+
+  void WriteUserFile(const std::string& path, std::string_view data,
+                     uint32_t limit) override {
+    WriteWhole(path, data, limit, WriteFallback::kInPlace);
   }
 
   void Append(const std::string& path, std::string_view data) override {
@@ -91,10 +96,17 @@ class FakePlatform : public Platform {
   double MonotonicSeconds() override { return clock += 0.25; }
   std::string LocalTimestamp() override { return "2026-01-02T03:04:05"; }
   std::string HostName() override { return "bench7"; }
+  bool WriteStandardOutput(std::string_view data) override {
+    if (standard_output_fails) return false;
+    standard_output += data;
+    return true;
+  }
+  std::string TemporaryFolder() override { return "tmp\\"; }
   void ReportLogFailure(const std::string&, const Error& error,
-                        std::string_view log_text) override {
+                        const LogRescue& told) override {
     errors_shown += error.description;
-    rescued_log = log_text;
+    rescue = told;
+    log_failure_reported = true;
   }
 
  private:
@@ -109,6 +121,7 @@ class FakePlatform : public Platform {
       return found == owner_.permissions.end() ? kAnyAccess : found->second;
     }
     FileContent ReadAll() override {
+      if (owner_.too_big.count(path_)) throw std::bad_alloc();
       std::string_view rest = owner_.files[path_];
       return FileContent::ReadUntilEnd(rest.size(), [&rest](char* into, size_t room) {
         const size_t taken = std::min(room, rest.size());
