@@ -99,5 +99,25 @@ grep -q "con error" "$work/t/run.log" && fail "$(grep "con error" "$work/t/run.l
 [ -z "$(cd "$work/t" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
 end
 
+# A short name in a folder near the limit: the temporary name beside the
+# report would be the longer one, so the report is written in place. 257 is
+# the longest report path there can be, as the dump's is two longer.
+for total in 251 257; do
+  begin "short_report_name_at_${total}_characters"
+  dir=$(windows_path "$work/t")
+  sub=$(printf 'f%.0s' $(seq $((total - ${#dir} - 1 - 6))))
+  mkdir "$work/t/$sub"
+  : >"$work/t/$sub/a.s"
+  printf 'VALO\x01' >"$work/t/$sub/a.s.map"
+  printf 'INT8,2' >"$work/t/$sub/a.tst"
+  [ "$total" = 257 ] && printf 'old report' >"$work/t/$sub/a.dif"
+  [ $((${#dir} + 1 + ${#sub} + 6)) = "$total" ] || fail "the path is not $total characters"
+  run_tester "$dir\\$sub!*!$dir\\run.log"
+  grep -q '^Campo' "$work/t/$sub/a.dif" 2>/dev/null || fail "no new report written"
+  grep -q "con error" "$work/t/run.log" && fail "$(grep "con error" "$work/t/run.log")"
+  [ -z "$(cd "$work/t/$sub" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
+  end
+done
+
 echo "desktop files: $passes passed, $failures failed"
 [ "$failures" = 0 ]
