@@ -4,12 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# xmllint and junitparser read the JUnit files as CI systems do; groff and
+# xmllint and junitparser read the JUnit files as CI systems do; Xvfb gives
+# Wine a display for the desktop's message boxes; groff and
 # man render the man pages; lintian, dpkg-deb, unzip and pefile look into the
 # packages as users' tools do.
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang \
   libclang-rt-14-dev libxml2-utils libxml2-dev python3-junitparser \
-  groff-base man-db lintian dpkg-dev file unzip python3-pefile
+  groff-base man-db lintian dpkg-dev file unzip python3-pefile xvfb
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"

@@ -15,37 +15,6 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-constexpr std::string_view kUsageCommand = "usage: tester ";
-constexpr std::string_view kUsageOptionsSynopsis = "[OPTION]... ";
-constexpr std::string_view kUsageArgument = "'DIRECTORY!PATTERN!LOG'\n";
-constexpr std::string_view kUsagePurpose =
-    "\n"
-    "Checks every test source DIRECTORY/PATTERN.s (PATTERN is a wildcard such\n"
-    "as * or add?): compares the memory dump NAME.s.map with the expected\n"
-    "values NAME.tst, writes the differences of each failing test to NAME.dif\n"
-    "and appends one line per test and the totals to the run log LOG.\n"
-    "\n"
-    "example: tester 'tests!*!tests/run.log'\n"
-    "\n";
-constexpr std::string_view kUsageOptions =
-    "Options (before or after the argument string; -- ends them):\n"
-    "  -q, --quiet        no summary on standard error, only the warnings\n"
-    "  -v, --verbose      the summary also shows each report of differences\n"
-    "      --strict       a warning about an expectation line fails the run\n"
-    "      --junit FILE   also write the results as JUnit XML to FILE\n"
-    "  -h, --help         show this help and exit\n"
-    "      --version      show the version and exit\n"
-    "\n";
-constexpr std::string_view kUsageExitStatus =
-    "Exit status: 0 every test passed, 1 some test did not pass,\n";
-constexpr std::string_view kUsageStrict =
-    "or with --strict a line drew a warning,\n";
-constexpr std::string_view kUsageTroubleWithOptions =
-    "2 no test source matched, or the directory, the log or FILE could not\n"
-    "be used, or the command line is wrong, 128 + N interrupted by signal N.\n";
-constexpr std::string_view kUsageTrouble =
-    "2 the directory or the log could not be used.\n";
-
 std::string CountLine(std::string_view label, int32_t count) {
   return std::string(label) + std::to_string(count) + std::string(kCrLf);
 }
@@ -88,7 +57,7 @@ class Batch {
       Record(result, Outcome::kError, error.description);
     } catch (const std::bad_alloc&) {
       // One test too big for the memory there is must not cost the others.
-      Record(result, Outcome::kError, "not enough memory to check this test");
+      Record(result, Outcome::kError, std::string(platform_.Say(Phrase::kNotEnoughMemory)));
     }
     warnings_ += static_cast<int32_t>(result.warnings.size());
     if (observers_.empty()) return;
@@ -176,8 +145,7 @@ std::optional<std::vector<std::string>> ListOrWarn(Platform& platform,
                                                    const std::string& directory,
                                                    const std::string& pattern) {
   if (directory.empty()) {
-    platform.ShowError(
-        "cannot list '': the directory part of the argument string is empty");
+    platform.ShowError(platform.Say(Phrase::kEmptyDirectoryPart));
     return std::nullopt;
   }
   try {
@@ -198,22 +166,6 @@ std::string LogWords(const std::string& base, const Verdict& verdict) {
 
 std::string WarningLine(const std::string& path, const LineWarning& warning) {
   return path + ":" + std::to_string(warning.file_line) + ": warning: " + warning.text;
-}
-
-std::string UsageLine(bool with_options) {
-  std::string line(kUsageCommand);
-  if (with_options) line += kUsageOptionsSynopsis;
-  return line += kUsageArgument;
-}
-
-std::string Usage(bool with_options) {
-  std::string usage = UsageLine(with_options);
-  usage += kUsagePurpose;
-  if (with_options) usage += kUsageOptions;
-  usage += kUsageExitStatus;
-  if (with_options) usage += kUsageStrict;
-  usage += with_options ? kUsageTroubleWithOptions : kUsageTrouble;
-  return usage;
 }
 
 BatchOutcome RunTests(Platform& platform, const std::string& directory,
@@ -276,25 +228,10 @@ std::optional<BatchArguments> SplitArgumentString(Platform& platform,
                           std::string(GetField(arguments, 2, "!")),
                           std::string(GetField(arguments, 3, "!"))};
   } catch (const Error& error) {
-    platform.ShowError("the argument string is too long to split (" +
+    platform.ShowError(std::string(platform.Say(Phrase::kTooLongToSplit)) + " (" +
                        error.description + ")");
     return std::nullopt;
   }
-}
-
-int Main(Platform& platform, const std::string& arguments) {
-  if (arguments == "-h" || arguments == "--help") {
-    platform.ShowMessage(Usage(false));
-    return kExitAllPassed;
-  }
-  if (arguments.empty()) {
-    platform.ShowError(Usage(false));
-    return kExitTrouble;
-  }
-  const std::optional<BatchArguments> parts = SplitArgumentString(platform, arguments);
-  if (!parts) return kExitTrouble;
-  return ExitStatus(RunTests(platform, parts->directory, parts->pattern,
-                             parts->log_path));
 }
 
 }  // namespace tester

@@ -92,14 +92,6 @@ struct BatchArguments {
 std::optional<BatchArguments> SplitArgumentString(Platform& platform,
                                                   const std::string& arguments);
 
-// The help text; with_options for the command line that takes options.
-std::string Usage(bool with_options);
-// Its first line, "usage: tester ...", ending in LF.
-std::string UsageLine(bool with_options);
-
-// The desktop program: one raw argument string "directory!pattern!log".
-// Returns the process exit status.
-int Main(Platform& platform, const std::string& arguments);
 
 }  // namespace tester
 

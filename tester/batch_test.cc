@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "desktop.h"
 #include "exit_status.h"
+#include "harness_version.h"
 #include "test_platform.h"
 
 namespace tester {
@@ -218,7 +220,12 @@ TEST(MainTest, SplitsTheArgumentString) {
       {"tests!*!logs\\run.log!extra", "list tests *", "logs\\run.log"},
       {"same", "list same same", "same"},
       {"tests!*", "list tests *", "*"},
-      {"\"q\"!*!l", "list \"q\" *", "l"},
+      // Quotes around paths with blanks are dropped: a '"' is in no path.
+      {"\"q\"!*!l", "list q *", "l"},
+      {"\"C:\\my tests\"!*!\"C:\\my tests\\run.log\"", "list C:\\my tests *",
+       "C:\\my tests\\run.log"},
+      {"\"C:\\my tests!*!C:\\my tests\\run.log\"", "list C:\\my tests *",
+       "C:\\my tests\\run.log"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -237,13 +244,41 @@ TEST(MainTest, AnArgumentStringTooLongToSplitIsRefused) {
   EXPECT_TRUE(fake.events.empty()) << "nothing is run";
 }
 
-TEST(MainTest, UsageOnHelpOrNothing) {
-  FakePlatform asked;
-  EXPECT_EQ(Main(asked, "--help"), kExitAllPassed);
-  EXPECT_NE(asked.messages_shown.find("usage: tester"), std::string::npos);
+TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
+  const struct {
+    std::string arguments;
+    std::string shown;
+  } cases[] = {
+      {"/?", DesktopUsage()},
+      {"-h", DesktopUsage()},
+      {"--help", DesktopUsage()},
+      {"\"--help\"", DesktopUsage()},
+      {"--version", "tester " HARNESS_VERSION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    FakePlatform fake;
+    EXPECT_EQ(Main(fake, c.arguments), kExitAllPassed);
+    EXPECT_EQ(fake.messages_shown, c.shown);
+    EXPECT_TRUE(fake.events.empty()) << "nothing listed";
+    EXPECT_TRUE(fake.files.empty()) << "nothing written";
+  }
+  const std::string usage = DesktopUsage();
+  EXPECT_EQ(usage.rfind("tester " HARNESS_VERSION "\n", 0), 0u);
+  EXPECT_NE(usage.find("C:\\tools\\tester\\tester.exe C:\\pruebas!*!C:\\pruebas\\run.log"),
+            std::string::npos);
+  EXPECT_NE(usage.find("tester-manual.txt"), std::string::npos);
+  for (size_t start = 0, end; start < usage.size(); start = end + 1) {
+    end = std::min(usage.find('\n', start), usage.size());
+    EXPECT_LE(end - start, 60u) << "a line too long for a box: " << usage.substr(start, end - start);
+  }
+  EXPECT_EQ(usage.find('\''), std::string::npos) << "no shell quotes";
+}
+
+TEST(MainTest, NothingGivenShowsTheUsageAsAnError) {
   FakePlatform bare;
   EXPECT_EQ(Main(bare, ""), kExitTrouble);
-  EXPECT_NE(bare.errors_shown.find("usage: tester"), std::string::npos);
+  EXPECT_EQ(bare.errors_shown, DesktopUsage());
   EXPECT_TRUE(bare.events.empty()) << "nothing is run";
 }
 

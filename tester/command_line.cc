@@ -15,6 +15,39 @@ namespace tester {
 
 namespace {
 
+constexpr char kUsageLine[] = "usage: tester [OPTION]... 'DIRECTORY!PATTERN!LOG'\n";
+constexpr std::string_view kUsagePurpose =
+    "\n"
+    "Checks every test source DIRECTORY/PATTERN.s (PATTERN is a wildcard such\n"
+    "as * or add?): compares the memory dump NAME.s.map with the expected\n"
+    "values NAME.tst, writes the differences of each failing test to NAME.dif\n"
+    "and appends one line per test and the totals to the run log LOG.\n"
+    "\n"
+    "example: tester 'tests!*!tests/run.log'\n"
+    "\n";
+constexpr std::string_view kUsageOptions =
+    "Options (before or after the argument string; -- ends them):\n"
+    "  -q, --quiet        no summary on standard error, only the warnings\n"
+    "  -v, --verbose      the summary also shows each report of differences\n"
+    "      --strict       a warning about an expectation line fails the run\n"
+    "      --junit FILE   also write the results as JUnit XML to FILE\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
+    "\n";
+constexpr std::string_view kUsageExitStatus =
+    "Exit status: 0 every test passed, 1 some test did not pass,\n"
+    "or with --strict a line drew a warning,\n"
+    "2 no test source matched, or the directory, the log or FILE could not\n"
+    "be used, or the command line is wrong, 128 + N interrupted by signal N.\n";
+
+std::string Usage() {
+  std::string usage = kUsageLine;
+  usage += kUsagePurpose;
+  usage += kUsageOptions;
+  usage += kUsageExitStatus;
+  return usage;
+}
+
 constexpr char kHelpHint[] = "\nTry 'tester --help' for more information.";
 
 CommandLine UsageError(std::string problem) {
@@ -60,7 +93,7 @@ std::string ValueProblem(const char* word) {
 // The words left after the options: exactly one, the argument string.
 CommandLine TakeArgumentString(CommandLine& line, char** first, char** last) {
   if (first == last || **first == '\0') {
-    std::string usage = UsageLine(true);
+    std::string usage = kUsageLine;
     usage.pop_back();  // UsageError adds its own line end
     return UsageError("missing the argument string\n" + usage);
   }
@@ -176,7 +209,7 @@ int CommandLineMain(Platform& platform, const std::vector<std::string>& words) {
   const CommandLine line = ParseCommandLine(words);
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      platform.ShowMessage(Usage(true));
+      platform.ShowMessage(Usage());
       return kExitAllPassed;
     case CommandLine::Action::kVersion:
       platform.ShowMessage("tester " HARNESS_VERSION "\n");

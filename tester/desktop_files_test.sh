@@ -81,7 +81,7 @@ run_while_held "$work/t/a.s.map" 12000
 [ "$status" = 1 ] || fail "exit status $status"
 dir=$(windows_path "$work/t")
 first=$(sed -n 1p "$work/t/run.log")
-[[ $first == "Archivo:a con error. cannot open '$dir\\a.s.map': "?* ]] ||
+[[ $first == "Archivo:a con error. no se puede abrir '$dir\\a.s.map': "?* ]] ||
   fail "first line: $first"
 [ "$(sed -n 2p "$work/t/run.log")" = $'Archivo:b. TEST OK\r' ] || fail "b was not checked"
 end
@@ -97,6 +97,18 @@ run_tester "$dir!*!$dir\\run.log"
 [ -s "$work/t/$base.dif" ] || fail "no report written"
 grep -q "con error" "$work/t/run.log" && fail "$(grep "con error" "$work/t/run.log")"
 [ -z "$(cd "$work/t" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
+end
+
+# The desktop's own words are Spanish, as the log's fixed texts are.
+begin dump_that_is_a_folder_in_spanish_words
+: >"$work/t/a.s"
+mkdir "$work/t/a.s.map"
+printf 'INT8,7' >"$work/t/a.tst"
+dir=$(windows_path "$work/t")
+run_tester "$dir!*!$dir\\run.log"
+first=$(sed -n 1p "$work/t/run.log")
+[[ $first == "Archivo:a con error. no se puede abrir '$dir\\a.s.map': "?*$'\r' ]] ||
+  fail "first line: $first"
 end
 
 # A short name in a folder near the limit: the temporary name beside the

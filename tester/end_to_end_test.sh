@@ -14,8 +14,9 @@
 #   absent     optional: names that must not exist in D afterwards
 #   stderr     optional: a text standard error must contain
 #   only-on    optional: the one platform the case applies to
-# In all of these, @DIR@ stands for D and @IS_A_DIRECTORY@ for the system's
-# reason when a directory stands where a file should.
+# In all of these, @DIR@ stands for D, @IS_A_DIRECTORY@ for the system's
+# reason when a directory stands where a file should, and @CANNOT_OPEN@ and
+# @CANNOT_WRITE@ for the build's own words before a file's name.
 set -u
 export LC_ALL=C
 tester=$1
@@ -25,7 +26,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # Where the two builds legitimately differ, and nowhere else:
 # - the directory separator and the form of D (Z:\tmp\... under Wine);
-# - the system's wording of an error;
+# - the system's wording of an error, and our own (English on Linux,
+#   Spanish on the desktop);
 # - where the block goes when the log cannot be written: standard output on
 #   Linux, LOG.recuperado on the desktop;
 # - standard error: the desktop build has none (it shows message boxes);
@@ -37,12 +39,16 @@ if [ "$platform" = windows ]; then
   native_dir() { local path=${1//\//\\}; printf 'Z:%s\n' "$path"; }  # Wine's Z: is /
   separator='\'
   is_a_directory='Access denied.'
+  cannot_open='no se puede abrir'
+  cannot_write='no se puede escribir'
   rescued_at() { echo "$1.recuperado"; }
 else
   run_tester() { "$tester" "$1"; }
   native_dir() { echo "$1"; }
   separator=/
   is_a_directory='Is a directory'
+  cannot_open='cannot open'
+  cannot_write='cannot write'
   rescued_at() { echo "$work.stdout"; }
 fi
 
@@ -56,9 +62,10 @@ fail() {
 
 # Fills in the placeholders; $1 is the form D takes in the text.
 expand() {
-  DIR=$1 SEP=$separator ISDIR=$is_a_directory perl -pe \
-    's/\@DIR\@\//$ENV{DIR}$ENV{SEP}/g; s/\@DIR\@/$ENV{DIR}/g;
-     s/\@IS_A_DIRECTORY\@/$ENV{ISDIR}/g' "$2"
+  DIR=$1 SEP=$separator ISDIR=$is_a_directory OPEN=$cannot_open WRITE=$cannot_write \
+    perl -pe 's/\@DIR\@\//$ENV{DIR}$ENV{SEP}/g; s/\@DIR\@/$ENV{DIR}/g;
+     s/\@IS_A_DIRECTORY\@/$ENV{ISDIR}/g; s/\@CANNOT_OPEN\@/$ENV{OPEN}/g;
+     s/\@CANNOT_WRITE\@/$ENV{WRITE}/g' "$2"
 }
 
 # The log path of the argument string, as this machine names it.

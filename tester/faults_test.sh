@@ -31,7 +31,7 @@ as_user() {
 check() {
   local ok=1
   if [ "$status" != "$2" ]; then
-    echo "FAIL $1: exit status $status, expected $2"; ok=0
+    echo "FAIL $1: exit status $status, expected $2; stderr: $(tail -c 300 "$work/err")"; ok=0
   fi
   if ! cmp -s "$3" "$4"; then
     echo "FAIL $1: log block differs"; diff <(od -c "$3") <(od -c "$4") | head; ok=0
@@ -197,13 +197,14 @@ verdict() {  # NAME OK-CONDITION-STATUS MESSAGE
 }
 
 # A memory limit under which one test's expectation (100 MiB, one line)
-# still fits but four times it does not: no abort, both tests logged.
+# fits with room to spare but four times it does not: no abort, both tests
+# logged.
 new_case
 passing "$dir" a
 : >"$dir/b.s"
 printf 'VALO\x05' >"$dir/b.s.map"
 { printf 'INT8,7'; head -c 104857600 /dev/zero | tr '\0' ' '; } >"$dir/b.tst"
-run bash -c 'ulimit -v 500000 && exec "$@"' limited "$tester" "$dir!*!$dir/run.log"
+run bash -c 'ulimit -v 400000 && exec "$@"' limited "$tester" "$dir!*!$dir/run.log"
 { line a '. TEST OK'; line b '. HUBO DIFERENCIAS (ver archivo b.dif)'; summary 0 0 0 1 1 2; } \
   >"$work/expected"
 check memory_limit 1 "$work/expected" "$dir/run.log"

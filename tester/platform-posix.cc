@@ -16,6 +16,7 @@
 #include <new>
 
 #include "command_line.h"
+#include "phrases.h"
 #include "platform.h"
 #include "text_escape.h"
 
@@ -23,9 +24,8 @@ namespace tester {
 
 namespace {
 
-Error FileError(std::string_view what, const std::string& path, int number) {
-  return Error{number, "tester",
-               std::string(what) + " '" + path + "': " + std::strerror(number)};
+Error FileError(Phrase phrase, const std::string& path, int number) {
+  return Error{number, "tester", FileProblem(EnglishPhrase(phrase), path, std::strerror(number))};
 }
 
 // An interrupted run (SIGINT, SIGTERM, SIGHUP) leaves the log as it was and
@@ -161,11 +161,11 @@ class PosixInputFile : public InputFile {
         for (;;) {
           const ssize_t got = read(fd_, into, room);
           if (got >= 0) return static_cast<size_t>(got);
-          if (errno != EINTR) throw FileError("cannot read", path_, errno);
+          if (errno != EINTR) throw FileError(Phrase::kCannotRead, path_, errno);
         }
       });
     } catch (const std::bad_alloc&) {
-      throw FileError("cannot read", path_, ENOMEM);
+      throw FileError(Phrase::kCannotRead, path_, ENOMEM);
     }
   }
 
@@ -197,6 +197,8 @@ class PosixPlatform : public Platform {
     signal(SIGXFSZ, SIG_IGN);
   }
 
+  std::string_view Say(Phrase phrase) const override { return EnglishPhrase(phrase); }
+
   std::string_view Separator() const override { return "/"; }
 
   std::vector<std::string> ListSources(const std::string& directory,
@@ -204,7 +206,7 @@ class PosixPlatform : public Platform {
     // List the place that directory + separator + name points into.
     const std::string place = directory + "/";
     DIR* listing = opendir(place.c_str());
-    if (listing == nullptr) throw FileError("cannot list", directory, errno);
+    if (listing == nullptr) throw FileError(Phrase::kCannotList, directory, errno);
     const std::string wildcard = pattern + ".s";
     std::vector<std::string> names;
     errno = 0;
@@ -218,7 +220,7 @@ class PosixPlatform : public Platform {
     }
     const int listing_errno = errno;
     closedir(listing);
-    if (listing_errno != 0) throw FileError("cannot list", directory, listing_errno);
+    if (listing_errno != 0) throw FileError(Phrase::kCannotList, directory, listing_errno);
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -229,17 +231,19 @@ class PosixPlatform : public Platform {
       CreateEmpty(path);
       fd = OpenForReading(path);
     }
-    if (fd < 0) throw FileError("cannot open", path, errno);
+    if (fd < 0) throw FileError(Phrase::kCannotOpen, path, errno);
     struct stat info;
     if (fstat(fd, &info) != 0) {
       const int number = errno;
       close(fd);
-      throw FileError("cannot open", path, number);
+      throw FileError(Phrase::kCannotOpen, path, number);
     }
     if (!S_ISREG(info.st_mode)) {
       close(fd);
-      if (S_ISDIR(info.st_mode)) throw FileError("cannot open", path, EISDIR);
-      throw Error{EINVAL, "tester", "cannot open '" + path + "': not a regular file"};
+      if (S_ISDIR(info.st_mode)) throw FileError(Phrase::kCannotOpen, path, EISDIR);
+      throw Error{EINVAL, "tester",
+                  FileProblem(EnglishPhrase(Phrase::kCannotOpen), path,
+                              EnglishPhrase(Phrase::kNotARegularFile))};
     }
     return std::make_unique<PosixInputFile>(fd, path, info);
   }
@@ -253,14 +257,14 @@ class PosixPlatform : public Platform {
           OverwriteInPlace(path, data, permissions)) {
         return;
       }
-      throw FileError("cannot create a file beside", path, number);
+      throw FileError(Phrase::kCannotCreateBeside, path, number);
     }
     size_t written;
     int number = fchmod(temporary.fd(), new_file_mode_ & permissions) == 0
                      ? WriteAll(temporary.fd(), data, written)
                      : errno;
     if (number == 0) number = temporary.MoveTo(path);
-    if (number != 0) throw FileError("cannot write", path, number);
+    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
   }
 
   void WriteUserFile(const std::string& path, std::string_view data,
@@ -286,7 +290,7 @@ class PosixPlatform : public Platform {
     InterruptionsHeld held;
     const int fd = open(path.c_str(),
                         O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) throw FileError("cannot open", path, errno);
+    if (fd < 0) throw FileError(Phrase::kCannotOpen, path, errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // A pipe or a device cannot take a block back: it stays interruptible,
@@ -297,7 +301,7 @@ class PosixPlatform : public Platform {
     int number = WriteAll(fd, data, written);
     if (number != 0 && regular) TakeBack(fd, info.st_size, written);
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FileError("cannot write", path, number);
+    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
   }
 
   void BusyProgress(int done, int total, std::string_view name) override {
@@ -404,7 +408,7 @@ class PosixPlatform : public Platform {
     size_t written;
     int number = ftruncate(fd, 0) == 0 ? WriteAll(fd, data, written) : errno;
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FileError("cannot write", path, number);
+    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
     return true;
   }
 
@@ -415,18 +419,18 @@ class PosixPlatform : public Platform {
   }
 
   void WriteToStandardOutput(std::string_view data) {
-    if (!WriteStandardOutput(data)) throw FileError("cannot write", "standard output", errno);
+    if (!WriteStandardOutput(data)) throw FileError(Phrase::kCannotWrite, std::string(EnglishPhrase(Phrase::kStandardOutput)), errno);
   }
 
   // A device or a pipe: written as it is, without waiting for a reader.
   static void WriteDirectly(const std::string& path, std::string_view data) {
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw FileError("cannot open", path, errno);
+    if (fd < 0) throw FileError(Phrase::kCannotOpen, path, errno);
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     size_t written;
     int number = WriteAll(fd, data, written);
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FileError("cannot write", path, number);
+    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
   }
 
   static std::string ResolvedPath(const std::string& path) {
@@ -445,7 +449,7 @@ class PosixPlatform : public Platform {
   void CreateEmpty(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                         0666);
-    if (fd < 0 && errno != EEXIST) throw FileError("cannot create", path, errno);
+    if (fd < 0 && errno != EEXIST) throw FileError(Phrase::kCannotCreate, path, errno);
     if (fd >= 0) close(fd);
   }
 

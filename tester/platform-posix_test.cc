@@ -67,6 +67,7 @@ class ListingHook : public Platform {
  public:
   ListingHook(Platform& real, std::function<void()> after_listing)
       : real_(real), after_listing_(std::move(after_listing)) {}
+  std::string_view Say(Phrase phrase) const override { return real_.Say(phrase); }
   std::string_view Separator() const override { return real_.Separator(); }
   std::vector<std::string> ListSources(const std::string& d,
                                        const std::string& p) override {

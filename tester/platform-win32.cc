@@ -9,6 +9,8 @@
 
 #include "arguments.h"
 #include "batch.h"
+#include "desktop.h"
+#include "phrases.h"
 #include "platform.h"
 
 namespace tester {
@@ -83,9 +85,9 @@ HANDLE CreateFileWaiting(const std::string& path, DWORD access, DWORD sharing,
   return file;
 }
 
-Error FileError(std::string_view what, const std::string& path, DWORD number) {
+Error FileError(Phrase phrase, const std::string& path, DWORD number) {
   return Error{static_cast<int>(number), "tester",
-               std::string(what) + " '" + path + "': " + SystemMessage(number)};
+               FileProblem(SpanishPhrase(phrase), path, SystemMessage(number))};
 }
 
 // Closes the handle when it goes out of scope; errors are ignored.
@@ -140,12 +142,12 @@ class Win32InputFile : public InputFile {
         const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
         DWORD got = 0;
         if (!ReadFile(file_.get(), into, wanted, &got, nullptr)) {
-          throw FileError("cannot read", path_, GetLastError());
+          throw FileError(Phrase::kCannotRead, path_, GetLastError());
         }
         return static_cast<size_t>(got);
       });
     } catch (const std::bad_alloc&) {
-      throw FileError("cannot read", path_, ERROR_NOT_ENOUGH_MEMORY);
+      throw FileError(Phrase::kCannotRead, path_, ERROR_NOT_ENOUGH_MEMORY);
     }
   }
 
@@ -165,10 +167,10 @@ bool IsListedFile(const WIN32_FIND_DATAA& found) {
 // is not shared: a second run waits until the first has added its block.
 void AppendTo(const std::string& path, std::string_view data) {
   Handle file(CreateFileWaiting(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS));
-  if (!file.valid()) throw FileError("cannot open", path, GetLastError());
+  if (!file.valid()) throw FileError(Phrase::kCannotOpen, path, GetLastError());
   LARGE_INTEGER old_end{};
   if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &old_end, FILE_END)) {
-    throw FileError("cannot write", path, GetLastError());  // nothing written yet
+    throw FileError(Phrase::kCannotWrite, path, GetLastError());  // nothing written yet
   }
   DWORD number = WriteAll(file.get(), data);
   if (number != 0) {
@@ -177,11 +179,13 @@ void AppendTo(const std::string& path, std::string_view data) {
     SetEndOfFile(file.get());
   }
   if (!file.Close() && number == 0) number = GetLastError();
-  if (number != 0) throw FileError("cannot write", path, number);
+  if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
 }
 
 class Win32Platform : public Platform {
  public:
+  std::string_view Say(Phrase phrase) const override { return SpanishPhrase(phrase); }
+
   std::string_view Separator() const override { return "\\"; }
 
   std::vector<std::string> ListSources(const std::string& directory,
@@ -193,7 +197,7 @@ class Win32Platform : public Platform {
       const DWORD number = GetLastError();
       // Nothing matches (some network shares answer the second way).
       if (number == ERROR_FILE_NOT_FOUND || number == ERROR_NO_MORE_FILES) return {};
-      throw FileError("cannot list", directory, number);
+      throw FileError(Phrase::kCannotList, directory, number);
     }
     std::vector<std::string> names;
     do {
@@ -201,7 +205,7 @@ class Win32Platform : public Platform {
     } while (FindNextFileA(search, &found));
     const DWORD number = GetLastError();
     FindClose(search);
-    if (number != ERROR_NO_MORE_FILES) throw FileError("cannot list", directory, number);
+    if (number != ERROR_NO_MORE_FILES) throw FileError(Phrase::kCannotList, directory, number);
     return names;
   }
 
@@ -210,18 +214,19 @@ class Win32Platform : public Platform {
         path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         OPEN_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) {
-      throw FileError("cannot open", path, GetLastError());
+      throw FileError(Phrase::kCannotOpen, path, GetLastError());
     }
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK) {  // a device or a pipe
       CloseHandle(file);
       throw Error{ERROR_INVALID_FUNCTION, "tester",
-                  "cannot open '" + path + "': not a regular file"};
+                  FileProblem(SpanishPhrase(Phrase::kCannotOpen), path,
+                              SpanishPhrase(Phrase::kNotARegularFile))};
     }
     if (!GetFileSizeEx(file, &size)) {
       const DWORD number = GetLastError();
       CloseHandle(file);
-      throw FileError("cannot open", path, number);
+      throw FileError(Phrase::kCannotOpen, path, number);
     }
     return std::make_unique<Win32InputFile>(file, path, size.QuadPart);
   }
@@ -234,7 +239,7 @@ class Win32Platform : public Platform {
       const DWORD number = GetLastError();
       // Near the path limit the temporary name may be the longer one.
       if (fallback == WriteFallback::kInPlace && OverwriteInPlace(path, data)) return;
-      throw FileError("cannot create a file beside", path, number);
+      throw FileError(Phrase::kCannotCreateBeside, path, number);
     }
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
@@ -246,7 +251,7 @@ class Win32Platform : public Platform {
     }
     if (number != 0) {
       DeleteFileA(temporary.c_str());
-      throw FileError("cannot write", path, number);
+      throw FileError(Phrase::kCannotWrite, path, number);
     }
   }
 
@@ -341,7 +346,7 @@ class Win32Platform : public Platform {
     if (!file.valid()) return false;
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
-    if (number != 0) throw FileError("cannot write", path, number);
+    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
     return true;
   }
 

@@ -9,6 +9,7 @@
 
 #include "error.h"
 #include "file_content.h"
+#include "phrases.h"
 
 namespace tester {
 
@@ -41,6 +42,9 @@ class InputFile {
 class Platform {
  public:
   virtual ~Platform() = default;
+
+  // This build's words for a phrase of our own.
+  virtual std::string_view Say(Phrase phrase) const = 0;
 
   // Separator between a directory and a file name.
   virtual std::string_view Separator() const = 0;

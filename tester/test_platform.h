@@ -54,6 +54,8 @@ class FakePlatform : public Platform {
     broken.insert("d\\nodif.dif");
   }
 
+  std::string_view Say(Phrase phrase) const override { return EnglishPhrase(phrase); }
+
   std::string_view Separator() const override { return "\\"; }
 
   std::vector<std::string> ListSources(const std::string& directory,

@@ -1,0 +1,48 @@
+#include "phrases.h"
+
+namespace tester {
+
+std::string_view EnglishPhrase(Phrase phrase) {
+  switch (phrase) {
+    case Phrase::kCannotList: return "cannot list";
+    case Phrase::kCannotOpen: return "cannot open";
+    case Phrase::kCannotCreate: return "cannot create";
+    case Phrase::kCannotCreateBeside: return "cannot create a file beside";
+    case Phrase::kCannotRead: return "cannot read";
+    case Phrase::kCannotWrite: return "cannot write";
+    case Phrase::kNotARegularFile: return "not a regular file";
+    case Phrase::kStandardOutput: return "standard output";
+    case Phrase::kEmptyDirectoryPart:
+      return "cannot list '': the directory part of the argument string is empty";
+    case Phrase::kNotEnoughMemory: return "not enough memory to check this test";
+    case Phrase::kTooLongToSplit: return "the argument string is too long to split";
+  }
+  return "";
+}
+
+std::string_view SpanishPhrase(Phrase phrase) {
+  switch (phrase) {
+    case Phrase::kCannotList: return "no se puede listar";
+    case Phrase::kCannotOpen: return "no se puede abrir";
+    case Phrase::kCannotCreate: return "no se puede crear";
+    case Phrase::kCannotCreateBeside: return "no se puede crear un archivo junto a";
+    case Phrase::kCannotRead: return "no se puede leer";
+    case Phrase::kCannotWrite: return "no se puede escribir";
+    case Phrase::kNotARegularFile: return "no es un archivo comun";
+    case Phrase::kStandardOutput: return "la salida estandar";
+    case Phrase::kEmptyDirectoryPart:
+      return "no se puede listar '': la parte de la carpeta del argumento esta vacia";
+    case Phrase::kNotEnoughMemory: return "no hay memoria suficiente para comprobar este test";
+    case Phrase::kTooLongToSplit: return "el argumento es demasiado largo para separarlo";
+  }
+  return "";
+}
+
+std::string FileProblem(std::string_view phrase, std::string_view path,
+                        std::string_view reason) {
+  std::string text(phrase);
+  text.append(" '").append(path).append("': ").append(reason);
+  return text;
+}
+
+}  // namespace tester
