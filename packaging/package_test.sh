@@ -79,21 +79,21 @@ extracted_man_pages_render() {
 zip_holds_the_desktop_files() {
   unzip -q "$zip" -d "$work/zip" || return 1
   (cd "$work/zip" && find . -type f | sort) | diff - <(printf '%s\n' \
-    "./tester-$version-win64/LICENSE.txt" "./tester-$version-win64/NOTICES.txt" \
-    "./tester-$version-win64/tester-manual.txt" "./tester-$version-win64/tester.exe") || return 1
-  for text in "$work/zip/tester-$version-win64"/*.txt; do
+    "./tester/LICENSE.txt" "./tester/NOTICES.txt" \
+    "./tester/tester-manual.txt" "./tester/tester.exe") || return 1
+  for text in "$work/zip/tester"/*.txt; do
     # Every line ends in CR LF, for Notepad.
     if grep -q $'[^\r]$\|^$' "$text"; then echo "$text has bare LF line ends"; return 1; fi
   done
 }
 
 zipped_exe_passes_the_fixtures() {
-  bash "$root/tester/end_to_end_test.sh" "$work/zip/tester-$version-win64/tester.exe" \
+  bash "$root/tester/end_to_end_test.sh" "$work/zip/tester/tester.exe" \
     "$root/tester/testdata" windows
 }
 
 zipped_exe_carries_the_version() {
-  local exe=$work/zip/tester-$version-win64/tester.exe
+  local exe=$work/zip/tester/tester.exe
   "$here/read_version_resource.py" "$exe" >"$work/resource" || return 1
   for line in "FixedFileVersion=$version.0" "FileVersion=$version" \
       "ProductVersion=$version" "ProductName=torv9 test harness" \
