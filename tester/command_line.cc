@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "accept.h"
 #include "batch.h"
 #include "exit_status.h"
 #include "harness_version.h"
@@ -30,6 +31,9 @@ constexpr std::string_view kUsageOptions =
     "  -q, --quiet        no summary on standard error, only the warnings\n"
     "  -v, --verbose      the summary also shows each report of differences\n"
     "      --strict       a warning about an expectation line fails the run\n"
+    "      --accept       after the run, rewrite each failing expectation with\n"
+    "                     the values found, and fill in every value \"?\"\n"
+    "      --dry-run      with --accept: show what would change, change nothing\n"
     "      --junit FILE   also write the results as JUnit XML to FILE\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
@@ -58,7 +62,7 @@ CommandLine UsageError(std::string problem) {
 }
 
 // Values above any character: the long options without a short form.
-enum : int { kVersionOption = 256, kJUnitOption, kStrictOption };
+enum : int { kVersionOption = 256, kJUnitOption, kStrictOption, kAcceptOption, kDryRunOption };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -67,6 +71,8 @@ const option kOptions[] = {
     {"version", no_argument, nullptr, kVersionOption},
     {"junit", required_argument, nullptr, kJUnitOption},
     {"strict", no_argument, nullptr, kStrictOption},
+    {"accept", no_argument, nullptr, kAcceptOption},
+    {"dry-run", no_argument, nullptr, kDryRunOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -132,13 +138,33 @@ bool WriteJUnit(Platform& platform, const std::string& path,
   }
 }
 
+// Accepts the values found and tells what changed; the status then counts a
+// test whose expectation was accepted as passing.
+int AcceptAfterTheRun(Platform& platform, const CommandLine& line,
+                      const BatchArguments& parts, const AcceptanceCandidates& candidates,
+                      const BatchOutcome& outcome, int status) {
+  const AcceptanceRun run =
+      AcceptExpectations(platform, parts.directory, candidates, line.dry_run);
+  platform.ShowSummary(run.Text());
+  if (status == kExitTrouble) return status;
+  const size_t not_checked = outcome.counts.total - candidates.checked().size();
+  bool all_pass = not_checked == 0 && run.refused_files == 0;
+  for (const std::string& base : candidates.failed()) {
+    all_pass = all_pass && run.accepted.count(base) != 0;
+  }
+  if (line.strict && outcome.warnings > 0) all_pass = false;
+  return all_pass ? kExitAllPassed : kExitSomeNotPassed;
+}
+
 int RunBatch(Platform& platform, const CommandLine& line,
              const BatchArguments& parts) {
   RunSummary summary(line.verbose);
   JUnitReport junit(parts.directory);
   // The summary always listens: its warnings are shown even with -q.
+  AcceptanceCandidates candidates;
   std::vector<BatchObserver*> observers{&summary};
   if (line.junit_path) observers.push_back(&junit);
+  if (line.accept) observers.push_back(&candidates);
   SuiteRun run{platform.LocalTimestamp(), platform.HostName(), 0};
   const double start = platform.MonotonicSeconds();
   const BatchOutcome outcome = RunTests(platform, parts.directory, parts.pattern,
@@ -160,6 +186,7 @@ int RunBatch(Platform& platform, const CommandLine& line,
   }
   platform.ShowSummary(line.quiet ? summary.Warnings()
                                   : summary.Text(outcome, parts.log_path));
+  if (line.accept) status = AcceptAfterTheRun(platform, line, parts, candidates, outcome, status);
   return status;
 }
 
@@ -192,6 +219,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
       case kStrictOption:
         line.strict = true;
         break;
+      case kAcceptOption:
+        line.accept = true;
+        break;
+      case kDryRunOption:
+        line.dry_run = true;
+        break;
       case kJUnitOption:
         if (*optarg == '\0') return UsageError("option '--junit' needs a file name");
         line.junit_path = optarg;
@@ -202,6 +235,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
         return UsageError(UnknownOption(argv[optind - 1]));
     }
   }
+  if (line.dry_run && !line.accept) return UsageError("option '--dry-run' needs '--accept'");
   return TakeArgumentString(line, argv.data() + optind, argv.data() + argc);
 }
 

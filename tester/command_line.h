@@ -16,6 +16,8 @@ struct CommandLine {
   bool quiet = false;
   bool verbose = false;
   bool strict = false;  // a doubt about an expectation line fails the run
+  bool accept = false;  // failing values and "?" taken from the dumps
+  bool dry_run = false; // with accept: say what would change, change nothing
   std::optional<std::string> junit_path;
   // The one word that is not an option.
   std::string arguments;

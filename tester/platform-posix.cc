@@ -267,6 +267,30 @@ class PosixPlatform : public Platform {
     if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
   }
 
+  void ReplaceRegularFile(const std::string& path, std::string_view data,
+                          bool check_only) override {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) throw FileError(Phrase::kCannotOpen, path, errno);
+    if (S_ISLNK(info.st_mode)) {
+      throw Error{ELOOP, "tester", "'" + path + "' is a symbolic link"};
+    }
+    if (!S_ISREG(info.st_mode)) {
+      throw Error{EINVAL, "tester", FileProblem(EnglishPhrase(Phrase::kCannotWrite), path,
+                                                EnglishPhrase(Phrase::kNotARegularFile))};
+    }
+    if (check_only) return;
+    TemporaryFile temporary(path);
+    if (temporary.fd() < 0) throw FileError(Phrase::kCannotCreateBeside, path, errno);
+    // The same bits and, where allowed, the same owner as the old file.
+    (void)!fchown(temporary.fd(), info.st_uid, info.st_gid);
+    size_t written;
+    int number = fchmod(temporary.fd(), info.st_mode & 07777) == 0
+                     ? WriteAll(temporary.fd(), data, written)
+                     : errno;
+    if (number == 0) number = temporary.MoveTo(path);
+    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+  }
+
   void WriteUserFile(const std::string& path, std::string_view data,
                      uint32_t permissions) override {
     if (path == "-") return WriteToStandardOutput(data);

@@ -86,6 +86,9 @@ class ListingHook : public Platform {
     real_.WriteUserFile(p, d, m);
   }
   bool WriteStandardOutput(std::string_view d) override { return real_.WriteStandardOutput(d); }
+  void ReplaceRegularFile(const std::string& p, std::string_view d, bool c) override {
+    real_.ReplaceRegularFile(p, d, c);
+  }
   std::string TemporaryFolder() override { return real_.TemporaryFolder(); }
   void Append(const std::string& p, std::string_view d) override {
     real_.Append(p, d);

@@ -260,6 +260,12 @@ class Win32Platform : public Platform {
     WriteWhole(path, data, permissions, WriteFallback::kInPlace);
   }
 
+  // Only the Linux command line accepts values; kept plain here.
+  void ReplaceRegularFile(const std::string& path, std::string_view data,
+                          bool check_only) override {
+    if (!check_only) WriteWhole(path, data, kAnyAccess, WriteFallback::kNone);
+  }
+
   void Append(const std::string& path, std::string_view data) override {
     AppendTo(path, data);
   }

@@ -71,6 +71,12 @@ class Platform {
   virtual void WriteUserFile(const std::string& path, std::string_view data,
                              uint32_t permissions) = 0;
 
+  // Replaces a regular file whole (a temporary file beside it, renamed into
+  // place), keeping its permission bits; raises when path is a symbolic
+  // link or not a regular file. With check_only, only raises or not.
+  virtual void ReplaceRegularFile(const std::string& path, std::string_view data,
+                                  bool check_only) = 0;
+
   // Adds data after the file's last byte, creating it when absent; on failure
   // the file keeps its old length.
   virtual void Append(const std::string& path, std::string_view data) = 0;

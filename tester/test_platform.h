@@ -19,6 +19,7 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> files;
   std::set<std::string> broken;     // paths that cannot be opened or written
   std::set<std::string> too_big;    // files whose reading runs out of memory
+  std::set<std::string> links;      // paths that are symbolic links
   std::map<std::string, uint32_t> permissions;  // of a file; kAnyAccess if absent
   std::vector<std::string> listed;  // names the listing yields
   bool listing_fails = false;
@@ -83,6 +84,15 @@ class FakePlatform : public Platform {
   void WriteUserFile(const std::string& path, std::string_view data,
                      uint32_t limit) override {
     WriteWhole(path, data, limit, WriteFallback::kInPlace);
+  }
+
+  void ReplaceRegularFile(const std::string& path, std::string_view data,
+                          bool check_only) override {
+    if (links.count(path)) throw Error{40, "fake", "'" + path + "' is a symbolic link"};
+    if (broken.count(path)) throw Error{13, "fake", "cannot write '" + path + "'"};
+    if (check_only) return;
+    events.push_back("replace " + path);
+    files[path] = data;
   }
 
   void Append(const std::string& path, std::string_view data) override {

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# tester --accept on real files: what it rewrites (only the value bytes of
+# the lines that failed or wait with "?"), what it refuses and leaves alone,
+# the permission bits kept, --dry-run changing nothing, and interruptions
+# leaving every expectation old or whole new.
+# Usage: accept_test.sh TESTER
+set -u
+export LC_ALL=C
+tester=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passes=0
+failures=0
+fail() { echo "FAIL $case_name: $*"; case_ok=0; }
+begin() { case_name=$1; case_ok=1; }
+end() { if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi; }
+
+make_fixture() {  # folder
+  local d=$1
+  mkdir -p "$d"
+  for base in a b c d e f; do : >"$d/$base.s"; done
+  # CR LF, text before VALOR:, decimal and 0X failing, NOCHECK and a
+  # passing line beside them, a final line end.
+  printf 'VALO\x28\x01\x00\x09\x07' >"$d/a.s.map"
+  printf 'Suma VALOR:INT8,42\r\nINT16,0X00FF\r\nINT8,NOCHECK\r\nINT8,7\r\n' >"$d/a.tst"
+  # LF, no final line end, placeholders on INT and ASCII, a third field.
+  printf 'VALO\x00\x00\x00\x07hello!' >"$d/b.s.map"
+  printf 'INT32,?\nASCII[6],?,greeting' >"$d/b.tst"
+  # Refused: a text found with a comma; a field past the dump's end.
+  printf 'VALOa,b' >"$d/c.s.map"
+  printf 'ASCII[3],abc' >"$d/c.tst"
+  printf 'VALO\x01' >"$d/d.s.map"
+  printf 'INT8,1\nINT16,5\n' >"$d/d.tst"
+  # Refused: a link.
+  printf 'VALO\x06' >"$d/e.s.map"
+  printf 'INT8,5' >"$d/e.real"
+  ln -s e.real "$d/e.tst"
+  # Accepted, its mode kept.
+  printf 'VALO\x06' >"$d/f.s.map"
+  printf 'INT8,5\r\n' >"$d/f.tst"
+  chmod 640 "$d/f.tst"
+}
+
+sums() { (cd "$1" && md5sum -- *.tst *.real *.s.map *.s | sort); }
+
+begin dry_run_changes_nothing
+make_fixture "$work/dry"
+sums "$work/dry" >"$work/before"
+"$tester" -q --accept --dry-run "$work/dry!*!$work/dry.log" 2>"$work/dry.all"
+status=$?
+grep -v ': warning: ' "$work/dry.all" >"$work/dry.err"
+[ "$status" = 1 ] || fail "exit status $status"
+sums "$work/dry" | cmp -s - "$work/before" || fail "files changed"
+grep -q '^accepted: 5 values in 3 expectation files$' "$work/dry.err" || fail "$(cat "$work/dry.err")"
+end
+
+begin accept_rewrites_only_the_values
+make_fixture "$work/t"
+"$tester" -q "$work/t!*!$work/plain.log" 2>/dev/null
+cp "$work/plain.log" "$work/plain.kept"
+"$tester" -q --accept "$work/t!*!$work/t.log" 2>"$work/t.all"
+status=$?
+grep -v ': warning: ' "$work/t.all" >"$work/t.err"  # warnings come with -q too
+[ "$status" = 1 ] || fail "exit status $status (refusals leave tests failing)"
+cmp -s <(sed "s|$work/t/|X/|g" "$work/t.log") <(sed "s|$work/t/|X/|g" "$work/plain.kept") ||
+  fail "the log differs from a run without --accept"
+cat >"$work/expected.err" <<END
+$work/t/a.tst:1: INT8 42 -> 40
+$work/t/a.tst:2: INT16 0X00FF -> 0X0100
+$work/t/b.tst:1: INT32 ? -> 7
+$work/t/b.tst:2: ASCII[6] ? -> hello!
+$work/t/c.tst:1: not accepted: the text found holds a CR, a LF or a comma, which cannot stand in a line
+$work/t/d.tst:2: not accepted: the field runs past the end of the dump, which must not become the expectation
+$work/t/e.tst: not accepted: '$work/t/e.tst' is a symbolic link
+$work/t/f.tst:1: INT8 5 -> 6
+accepted: 5 values in 3 expectation files
+END
+cmp -s "$work/expected.err" "$work/t.err" || { fail "output:"; diff "$work/expected.err" "$work/t.err"; }
+sed "s|$work/dry/|$work/t/|g" "$work/dry.err" | cmp -s "$work/t.err" - || fail "--dry-run said something else"
+# Byte for byte: only the values changed.
+cmp -s "$work/t/a.tst" <(printf 'Suma VALOR:INT8,40\r\nINT16,0X0100\r\nINT8,NOCHECK\r\nINT8,7\r\n') ||
+  fail "a.tst: $(od -c "$work/t/a.tst" | head -3)"
+cmp -s "$work/t/b.tst" <(printf 'INT32,7\nASCII[6],hello!,greeting') || fail "b.tst: $(cat "$work/t/b.tst")"
+cmp -s "$work/t/f.tst" <(printf 'INT8,6\r\n') || fail "f.tst: $(cat "$work/t/f.tst")"
+[ "$(stat -c %a "$work/t/f.tst")" = 640 ] || fail "f.tst mode $(stat -c %a "$work/t/f.tst")"
+make_fixture "$work/orig"
+for base in c d; do cmp -s "$work/orig/$base.tst" "$work/t/$base.tst" || fail "$base.tst changed"; done
+[ -L "$work/t/e.tst" ] && cmp -s "$work/orig/e.real" "$work/t/e.real" || fail "the link or its file changed"
+for kept in a.s.map b.s.map a.s; do cmp -s "$work/orig/$kept" "$work/t/$kept" || fail "$kept touched"; done
+[ -z "$(ls -A "$work/t" | grep '^\.tester-')" ] || fail "temporary file left"
+# A plain run now passes every accepted test.
+"$tester" -q "$work/t!*!$work/again.log" 2>/dev/null
+for base in a b f; do
+  grep -q "^Archivo:$base. TEST OK"$'\r$' "$work/again.log" || fail "$base does not pass now"
+done
+end
+
+# Interrupted while rewriting 300 expectations: each one old or whole new.
+begin interrupted_acceptance
+mkdir "$work/many"
+for i in $(seq 400); do printf 'INT8,9\r\n'; done >"$work/old.tst"
+for i in $(seq 400); do printf 'INT8,1\r\n'; done >"$work/new.tst"
+{ printf 'VALO'; head -c 400 /dev/zero | tr '\0' '\1'; } >"$work/dump"
+for i in $(seq -w 300); do
+  : >"$work/many/t$i.s"
+  cp "$work/dump" "$work/many/t$i.s.map"
+  cp "$work/old.tst" "$work/many/t$i.tst"
+done
+old_sum=$(md5sum <"$work/old.tst")
+new_sum=$(md5sum <"$work/new.tst")
+interrupted=0
+for run in $(seq 20); do
+  cp -R "$work/many" "$work/run"
+  "$tester" -q --accept "$work/run!*!$work/run.log" 2>/dev/null &
+  pid=$!
+  sleep "0.$((RANDOM % 40))"
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid"
+  old=0 new=0
+  for f in "$work/run"/*.tst; do
+    case $(md5sum <"$f") in
+      "$old_sum") old=$((old + 1)) ;;
+      "$new_sum") new=$((new + 1)) ;;
+      *) fail "run $run: $(basename "$f") is neither old nor new"; break ;;
+    esac
+  done
+  [ -z "$(ls -A "$work/run" | grep '^\.tester-')" ] || fail "run $run: temporary file left"
+  [ "$old" -gt 0 ] && [ "$new" -gt 0 ] && interrupted=$((interrupted + 1))
+  rm -rf "$work/run" "$work/run.log"
+done
+echo "interrupted_acceptance: $interrupted of 20 runs stopped halfway through the rewriting"
+end
+
+echo "accept: $passes passed, $failures failed"
+[ "$failures" = 0 ]
