@@ -198,7 +198,11 @@ verdict() {  # NAME OK-CONDITION-STATUS MESSAGE
 
 # A memory limit under which one test's expectation (100 MiB, one line)
 # fits with room to spare but four times it does not: no abort, both tests
-# logged.
+# logged. AddressSanitizer reserves terabytes of address space for itself,
+# so a sanitizer build cannot run under any such limit.
+if grep -q __asan_init "$built_tester"; then
+  echo "skip memory_limit: a sanitizer build cannot run under a memory limit"
+else
 new_case
 passing "$dir" a
 : >"$dir/b.s"
@@ -209,6 +213,7 @@ run bash -c 'ulimit -v 400000 && exec "$@"' limited "$tester" "$dir!*!$dir/run.l
   >"$work/expected"
 check memory_limit 1 "$work/expected" "$dir/run.log"
 rm -rf "$work"
+fi
 
 # A file-size limit of 1 KiB: the log append fails whole (the old log as it
 # was, the block on standard output); a report too big fails alone (the old
