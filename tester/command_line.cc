@@ -35,6 +35,8 @@ constexpr std::string_view kUsageOptions =
     "                     the values found, and fill in every value \"?\"\n"
     "      --dry-run      with --accept: show what would change, change nothing\n"
     "      --junit FILE   also write the results as JUnit XML to FILE\n"
+    "      --color=WHEN   colour the outcomes: auto (on a terminal, unless\n"
+    "                     NO_COLOR is set), always or never\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n";
@@ -62,7 +64,14 @@ CommandLine UsageError(std::string problem) {
 }
 
 // Values above any character: the long options without a short form.
-enum : int { kVersionOption = 256, kJUnitOption, kStrictOption, kAcceptOption, kDryRunOption };
+enum : int {
+  kVersionOption = 256,
+  kJUnitOption,
+  kStrictOption,
+  kAcceptOption,
+  kDryRunOption,
+  kColourOption
+};
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -73,6 +82,8 @@ const option kOptions[] = {
     {"strict", no_argument, nullptr, kStrictOption},
     {"accept", no_argument, nullptr, kAcceptOption},
     {"dry-run", no_argument, nullptr, kDryRunOption},
+    {"color", required_argument, nullptr, kColourOption},
+    {"colour", required_argument, nullptr, kColourOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -85,6 +96,21 @@ std::string UnknownOption(const char* word) {
   const std::string name(word, std::strcspn(word, "="));
   if (optopt != 0) return "option '" + name + "' takes no value";
   return "unknown option '" + std::string(word) + "'";
+}
+
+bool ReadColour(const std::string& value, CommandLine::Colour& colour) {
+  if (value == "auto") colour = CommandLine::Colour::kAuto;
+  else if (value == "always") colour = CommandLine::Colour::kAlways;
+  else if (value == "never") colour = CommandLine::Colour::kNever;
+  else return false;
+  return true;
+}
+
+// Colour where people expect it: on a terminal, unless NO_COLOR is set and
+// not empty; --color=always and never decide alone.
+bool WantsColour(Platform& platform, CommandLine::Colour colour) {
+  if (colour != CommandLine::Colour::kAuto) return colour == CommandLine::Colour::kAlways;
+  return platform.ErrorsGoToAStyledTerminal() && platform.EnvironmentVariable("NO_COLOR").empty();
 }
 
 // What ':' from getopt_long means: --junit without its file name, or an
@@ -158,7 +184,8 @@ int AcceptAfterTheRun(Platform& platform, const CommandLine& line,
 
 int RunBatch(Platform& platform, const CommandLine& line,
              const BatchArguments& parts) {
-  RunSummary summary(line.verbose);
+  RunSummary summary(line.verbose, WantsColour(platform, line.colour));
+  platform.AllowProgress(!line.quiet);
   JUnitReport junit(parts.directory);
   // The summary always listens: its warnings are shown even with -q.
   AcceptanceCandidates candidates;
@@ -185,7 +212,7 @@ int RunBatch(Platform& platform, const CommandLine& line,
     status = kExitTrouble;
   }
   platform.ShowSummary(line.quiet ? summary.Warnings()
-                                  : summary.Text(outcome, parts.log_path));
+                                  : summary.Text(outcome));
   if (line.accept) status = AcceptAfterTheRun(platform, line, parts, candidates, outcome, status);
   return status;
 }
@@ -224,6 +251,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
         break;
       case kDryRunOption:
         line.dry_run = true;
+        break;
+      case kColourOption:
+        if (!ReadColour(optarg, line.colour)) {
+          return UsageError("option '--color' takes auto, always or never, not '" +
+                            std::string(optarg) + "'");
+        }
         break;
       case kJUnitOption:
         if (*optarg == '\0') return UsageError("option '--junit' needs a file name");

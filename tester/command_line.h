@@ -18,6 +18,8 @@ struct CommandLine {
   bool strict = false;  // a doubt about an expectation line fails the run
   bool accept = false;  // failing values and "?" taken from the dumps
   bool dry_run = false; // with accept: say what would change, change nothing
+  enum class Colour { kAuto, kAlways, kNever };
+  Colour colour = Colour::kAuto;
   std::optional<std::string> junit_path;
   // The one word that is not an option.
   std::string arguments;

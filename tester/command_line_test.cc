@@ -121,13 +121,50 @@ TEST_F(CommandLineMainTest, SummaryAfterTheRunUnlessQuiet) {
   EXPECT_EQ(Run({"d!*!run.log"}), kExitSomeNotPassed);
   EXPECT_EQ(fake_.summary_shown,
             "b. HUBO DIFERENCIAS (ver archivo b.dif)\n"
-            "2 tests: 1 passed, 1 with differences, 0 without dump, "
-            "0 without expectation, 0 with errors (log: run.log)\n");
+            "2 tests: 1 passed, 1 with differences\n");
   const std::string log = fake_.files["run.log"];
   fake_.summary_shown.clear();
   EXPECT_EQ(Run({"-q", "d!*!run.log"}), kExitSomeNotPassed);
   EXPECT_EQ(fake_.summary_shown, "");
   EXPECT_EQ(fake_.files["run.log"], log + log) << "the log block is the same";
+}
+
+TEST_F(CommandLineMainTest, ColourWhereAskedAndWherePeopleExpectIt) {
+  fake_.AddTest("a", "VALO\x01", "INT8,1");
+  const struct {
+    std::vector<std::string> options;
+    bool terminal;
+    std::string no_colour;
+    bool coloured;
+  } cases[] = {
+      {{}, true, "", true},
+      {{}, false, "", false},
+      {{}, true, "1", false},
+      {{"--color=always"}, false, "1", true},
+      {{"--color=never"}, true, "", false},
+      {{"--color", "auto"}, true, "", true},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake = fake_;
+    fake.styled_terminal = c.terminal;
+    if (!c.no_colour.empty()) fake.environment["NO_COLOR"] = c.no_colour;
+    std::vector<std::string> words = c.options;
+    words.push_back("d!*!run.log");
+    EXPECT_EQ(CommandLineMain(fake, words), kExitAllPassed);
+    EXPECT_EQ(fake.summary_shown.find('\x1B') != std::string::npos, c.coloured)
+        << ::testing::PrintToString(c.options) << " " << c.terminal << " " << c.no_colour;
+    EXPECT_EQ(fake.files["run.log"].find('\x1B'), std::string::npos) << "never in the log";
+  }
+  EXPECT_EQ(CommandLineMain(fake_, {"--color=sometimes", "d!*!run.log"}), kExitTrouble);
+  EXPECT_EQ(fake_.errors_shown.rfind("option '--color' takes auto, always or never, not 'sometimes'", 0), 0u);
+}
+
+TEST_F(CommandLineMainTest, NoProgressWhenQuiet) {
+  fake_.AddTest("a", "VALO\x01", "INT8,1");
+  Run({"-q", "d!*!run.log"});
+  EXPECT_FALSE(fake_.progress_allowed);
+  Run({"d!*!run.log"});
+  EXPECT_TRUE(fake_.progress_allowed);
 }
 
 TEST_F(CommandLineMainTest, AnEmptyBatchIsLoggedAndFails) {
@@ -173,9 +210,7 @@ TEST_F(CommandLineMainTest, WarningsAreShownEvenQuietAndFailTheRunWhenStrict) {
   const std::string warning =
       "d\\a.tst:1: warning: INT8 value '12abc' has text after the number: it is read as 12\n";
   EXPECT_EQ(Run({"d!*!run.log"}), kExitAllPassed);
-  EXPECT_EQ(fake_.summary_shown, warning + "1 test: 1 passed, 0 with differences, "
-                                           "0 without dump, 0 without expectation, "
-                                           "0 with errors (log: run.log)\n");
+  EXPECT_EQ(fake_.summary_shown, warning + "1 test: passed\n");
   fake_.summary_shown.clear();
   EXPECT_EQ(Run({"d!*!run.log", "-q"}), kExitAllPassed);
   EXPECT_EQ(fake_.summary_shown, warning);

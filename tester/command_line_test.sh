@@ -84,7 +84,7 @@ Campo${tab}Tipo${tab}${tab}Esperado${tab}${tab}Encontrado${tab}${tab}DIF
 hex con error. Numero hexadecimal invalido
 notst con error. No se encontro .tst
 tstdir con error. cannot open 't/tstdir.tst': Is a directory
-9 tests: 3 passed, 2 with differences, 0 without dump, 1 without expectation, 4 with errors (log: t/run.log)
+9 tests: 3 passed, 2 with differences, 1 without expectation, 4 with errors
 END
 expect_same "the summary" "$work/expected" "$work/err"
 cat >"$work/expected" <<'END'
@@ -146,7 +146,7 @@ suite 't' tests=1 failures=1 errors=0 skipped=0
 suite has timestamp=True hostname=True time=True
 case 'ctl\\x01\\x1B[31m\\xFFé' classname='t'
   failure type='differences' message='HUBO DIFERENCIAS (ver archivo ctl\\x01\\x1B[31m\\xFFé.dif)'
-  text 'Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n=====\t====\t\t========\t\t==========\t\t===\r\n1\tASCII[6]\t\\x00<&>"\x7f\t\t\t\\x00\\x07\\x80\\xFE\r\n\t\t\t***\r\n2\tINT8\t\t90\t\t\t90\t\t\t \r\n'
+  text 'Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n=====\t====\t\t========\t\t==========\t\t===\r\n1\tASCII[6]\t\\x00<&>"\\x7F\t\t\t\\x00\\x07\\x80\\xFE\r\n\t\t\t***\r\n2\tINT8\t\t90\t\t\t90\t\t\t \r\n'
 END
 junit_reads_as "$work/run/r.xml" "" "$work/expected"
 end
@@ -256,6 +256,35 @@ expect_status 1
 printf 'VALOR:INT8,12\nINT16,301\nINT32,70001\n' >"$work/run/t/a.tst"
 run --strict 't!a!run.log'
 expect_status 0
+end
+
+# On a terminal (a pseudo-terminal made by script): a progress line redrawn
+# at most ten times a second, not once per test; none with -q or TERM=dumb;
+# colour on the terminal and never in the log.
+begin terminal_progress_and_colour
+mkdir "$work/run/t"
+for i in $(seq -w 3000); do
+  : >"$work/run/t/a$i.s"; printf 'VALO\x07' >"$work/run/t/a$i.s.map"; printf 'INT8,7' >"$work/run/t/a$i.tst"
+done
+on_terminal() {  # TERM, then tester's words
+  local term=$1
+  shift
+  (cd "$work/run" && TERM=$term script -qfec "$(printf '%q ' "$tester" "$@")" /dev/null </dev/null) \
+    >"$work/terminal" 2>&1
+}
+on_terminal xterm 't!*!run.log'
+redraws=$(grep -o $'\r\033\\[K\\[' "$work/terminal" | wc -l)
+[ "$redraws" -ge 1 ] && [ "$redraws" -le 30 ] || fail "$redraws progress redraws for 3,000 tests"
+grep -q $'3000 tests: \033\\[32mall passed\033\\[0m' "$work/terminal" || fail "no colour: $(tail -c 80 "$work/terminal" | od -c)"
+grep -q $'\033' "$work/run/run.log" && fail "colour in the log"
+on_terminal xterm -q 't!*!run.log'
+[ ! -s "$work/terminal" ] || fail "-q printed: $(od -c "$work/terminal" | head -3)"
+on_terminal dumb 't!*!run.log'
+grep -q $'\033' "$work/terminal" && fail "escape sequences with TERM=dumb: $(od -c "$work/terminal" | head -3)"
+on_terminal xterm --color=never 't!*!run.log'
+grep -q $'\033\\[3' "$work/terminal" && fail "colour with --color=never"
+NO_COLOR=1 on_terminal xterm 't!*!run.log'
+grep -q $'\033\\[3' "$work/terminal" && fail "colour with NO_COLOR"
 end
 
 begin help_and_version

@@ -23,12 +23,15 @@ void AppendAttribute(std::string& out, const char* name, std::string_view value)
 
 // The counts agree with the log block's: failures are the tests with
 // differences, errors those without dump or expectation or ended by an error.
-void AppendTotals(std::string& out, const BatchCounts& counts, double seconds) {
+// The common JUnit schema allows "skipped" on <testsuite> only.
+enum class Level { kSuites, kSuite };
+
+void AppendTotals(std::string& out, const BatchCounts& counts, double seconds, Level level) {
   const int32_t errors = counts.errors + counts.no_map + counts.no_expectation;
   AppendAttribute(out, "tests", std::to_string(counts.total));
   AppendAttribute(out, "failures", std::to_string(counts.differences));
   AppendAttribute(out, "errors", std::to_string(errors));
-  AppendAttribute(out, "skipped", "0");
+  if (level == Level::kSuite) AppendAttribute(out, "skipped", "0");
   AppendAttribute(out, "time", Seconds(seconds));
 }
 
@@ -100,10 +103,10 @@ void JUnitReport::TestDone(const TestResult& result) {
 std::string JUnitReport::Document(const BatchCounts& counts,
                                   const SuiteRun& run) const {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites";
-  AppendTotals(out, counts, run.seconds);
+  AppendTotals(out, counts, run.seconds, Level::kSuites);
   out += ">\n  <testsuite";
   AppendAttribute(out, "name", suite_name_);
-  AppendTotals(out, counts, run.seconds);
+  AppendTotals(out, counts, run.seconds, Level::kSuite);
   AppendAttribute(out, "timestamp", run.timestamp);
   AppendAttribute(out, "hostname", run.hostname);
   out += ">\n";

@@ -27,7 +27,7 @@ TEST_F(JUnitTest, OneTestCasePerSourceWithItsOutcome) {
   // Every test takes two readings of the fake clock: 0.25 s.
   EXPECT_EQ(Run("d"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<testsuites tests=\"6\" failures=\"2\" errors=\"4\" skipped=\"0\" time=\"1.500000\">\n"
+            "<testsuites tests=\"6\" failures=\"2\" errors=\"4\" time=\"1.500000\">\n"
             "  <testsuite name=\"d\" tests=\"6\" failures=\"2\" errors=\"4\" skipped=\"0\" "
             "time=\"1.500000\" timestamp=\"2026-01-02T03:04:05\" hostname=\"bench7\">\n"
             "    <testcase classname=\"d\" name=\"pass\" time=\"0.250000\"/>\n"

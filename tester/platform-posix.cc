@@ -186,7 +186,7 @@ bool IsRegularFile(int directory_fd, const dirent& entry) {
 
 class PosixPlatform : public Platform {
  public:
-  PosixPlatform() : progress_on_terminal_(isatty(STDERR_FILENO) == 1) {
+  PosixPlatform() : styled_terminal_(IsStyledTerminal()), progress_on_terminal_(styled_terminal_) {
     const mode_t mask = umask(0);
     umask(mask);
     new_file_mode_ = 0666 & ~mask;
@@ -328,8 +328,22 @@ class PosixPlatform : public Platform {
     if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
   }
 
+  bool ErrorsGoToAStyledTerminal() override { return styled_terminal_; }
+
+  std::string EnvironmentVariable(const char* name) override {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  }
+
+  void AllowProgress(bool allowed) override { progress_on_terminal_ = allowed && styled_terminal_; }
+
+  // Redrawn at most ten times a second: a terminal that gets a line per test
+  // costs more than the tests.
   void BusyProgress(int done, int total, std::string_view name) override {
     if (!progress_on_terminal_ || total == 0) return;
+    const double now = MonotonicSeconds();
+    if (progress_shown && now - progress_drawn_at_ < kProgressInterval) return;
+    progress_drawn_at_ = now;
     progress_shown = 1;
     const std::string shown = TerminalText(name.substr(0, 60));
     std::fprintf(stderr, "\r\033[K[%d/%d] %s", done, total, shown.c_str());
@@ -337,7 +351,7 @@ class PosixPlatform : public Platform {
   }
 
   void BusyEnd() override {
-    if (progress_on_terminal_) std::fputs("\r\033[K", stderr);
+    if (progress_shown) std::fputs("\r\033[K", stderr);
     progress_shown = 0;
   }
 
@@ -477,7 +491,16 @@ class PosixPlatform : public Platform {
     if (fd >= 0) close(fd);
   }
 
+  static bool IsStyledTerminal() {
+    const char* term = std::getenv("TERM");
+    return isatty(STDERR_FILENO) == 1 && term != nullptr && *term != '\0' &&
+           std::strcmp(term, "dumb") != 0;
+  }
+
+  static constexpr double kProgressInterval = 0.1;
+  bool styled_terminal_;
   bool progress_on_terminal_;
+  double progress_drawn_at_ = 0;
   mode_t new_file_mode_;
 };
 

@@ -93,6 +93,9 @@ class ListingHook : public Platform {
   void Append(const std::string& p, std::string_view d) override {
     real_.Append(p, d);
   }
+  bool ErrorsGoToAStyledTerminal() override { return false; }
+  std::string EnvironmentVariable(const char* n) override { return real_.EnvironmentVariable(n); }
+  void AllowProgress(bool) override {}
   void BusyProgress(int, int, std::string_view) override {}
   void BusyEnd() override {}
   void ShowMessage(std::string_view) override {}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "arguments.h"
@@ -269,6 +270,14 @@ class Win32Platform : public Platform {
   void Append(const std::string& path, std::string_view data) override {
     AppendTo(path, data);
   }
+
+  // No terminal on the desktop: no styles, no running count.
+  bool ErrorsGoToAStyledTerminal() override { return false; }
+  std::string EnvironmentVariable(const char* name) override {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  }
+  void AllowProgress(bool) override {}
 
   void BusyProgress(int, int, std::string_view) override {
     if (busy_) return;

@@ -88,6 +88,15 @@ class Platform {
   // The folder for temporary files, ending in a separator.
   virtual std::string TemporaryFolder() = 0;
 
+  // Whether standard error is a terminal that understands cursor and colour
+  // sequences (not a file or a pipe, not TERM=dumb or unset).
+  virtual bool ErrorsGoToAStyledTerminal() = 0;
+  // The value of an environment variable; "" when it is unset.
+  virtual std::string EnvironmentVariable(const char* name) = 0;
+  // Whether a running count may be shown where the busy indicator is
+  // (never with -q); the platform shows it only where it can.
+  virtual void AllowProgress(bool allowed) = 0;
+
   // The busy indicator: shown from the first call until BusyEnd.
   virtual void BusyProgress(int done, int total, std::string_view name) = 0;
   virtual void BusyEnd() = 0;

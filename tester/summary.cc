@@ -6,6 +6,14 @@ namespace tester {
 
 namespace {
 
+// SGR sequences, as terminals and CI logs show them.
+constexpr char kGreen[] = "\033[32m";
+constexpr char kRed[] = "\033[31m";
+constexpr char kYellow[] = "\033[33m";
+constexpr char kBoldRed[] = "\033[1;31m";
+constexpr char kBoldMagenta[] = "\033[1;35m";
+constexpr char kReset[] = "\033[0m";
+
 // The report as a terminal shows it: its CR LF line ends as LF.
 std::string ReportLines(std::string_view report) {
   std::string lines;
@@ -21,33 +29,80 @@ std::string Count(int32_t count, const char* what) {
   return std::to_string(count) + " " + what;
 }
 
+const char* ColourOf(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kPassed: return kGreen;
+    case Outcome::kDifferences: return kRed;
+    case Outcome::kNoDump:
+    case Outcome::kNoExpectation: return kYellow;
+    case Outcome::kError: break;
+  }
+  return kBoldRed;
+}
+
 }  // namespace
+
+std::string RunSummary::Painted(const char* colour, const std::string& text) const {
+  return colour_ ? colour + text + kReset : text;
+}
+
+// The test's log words with its outcome coloured: "BASE. HUBO DIFERENCIAS
+// (...)" or "BASE con error. REASON".
+std::string RunSummary::VerdictLine(const std::string& base, const Verdict& verdict) const {
+  const std::string name = TerminalText(base);
+  const std::string detail = TerminalText(verdict.detail);
+  if (verdict.outcome == Outcome::kDifferences || verdict.outcome == Outcome::kPassed) {
+    return name + ". " + Painted(ColourOf(verdict.outcome), detail) + "\n";
+  }
+  return name + " " + Painted(ColourOf(verdict.outcome), "con error.") + " " + detail + "\n";
+}
 
 void RunSummary::TestDone(const TestResult& result) {
   for (const LineWarning& warning : result.warnings) {
-    warnings_ += TerminalText(WarningLine(result.expectation_path, warning));
-    warnings_ += '\n';
+    const std::string place =
+        TerminalText(result.expectation_path + ":" + std::to_string(warning.file_line) + ":");
+    warnings_ += place + " " + Painted(kBoldMagenta, "warning:") + " " +
+                 TerminalText(warning.text) + "\n";
   }
   for (const Verdict& verdict : result.verdicts) {
     if (verdict.outcome == Outcome::kPassed) continue;
-    lines_ += TerminalText(LogWords(result.base, verdict));
-    lines_ += '\n';
+    lines_ += VerdictLine(result.base, verdict);
     if (with_reports_ && verdict.outcome == Outcome::kDifferences) {
       lines_ += ReportLines(result.report);
     }
   }
 }
 
-std::string RunSummary::Text(const BatchOutcome& outcome,
-                             const std::string& log_path) const {
-  const BatchCounts& counts = outcome.counts;
-  return warnings_ + lines_ + Count(counts.total, counts.total == 1 ? "test: " : "tests: ") +
-         Count(counts.passed, "passed, ") +
-         Count(counts.differences, "with differences, ") +
-         Count(counts.no_map, "without dump, ") +
-         Count(counts.no_expectation, "without expectation, ") +
-         Count(counts.errors, "with errors (log: ") + TerminalText(log_path) +
-         (outcome.log_failed ? ", not written)\n" : ")\n");
+// "5 tests: 3 passed, 1 with differences, 1 without dump": only the
+// outcomes that happened, so that ordinary counts fit in 80 columns.
+std::string RunSummary::Totals(const BatchCounts& counts) const {
+  std::string line = Count(counts.total, counts.total == 1 ? "test" : "tests");
+  if (counts.total == 0) return line + "\n";
+  if (counts.passed == counts.total) {
+    return line + ": " + Painted(kGreen, counts.total == 1 ? "passed" : "all passed") + "\n";
+  }
+  const struct {
+    int32_t count;
+    const char* what;
+    Outcome outcome;
+  } parts[] = {
+      {counts.passed, "passed", Outcome::kPassed},
+      {counts.differences, "with differences", Outcome::kDifferences},
+      {counts.no_map, "without dump", Outcome::kNoDump},
+      {counts.no_expectation, "without expectation", Outcome::kNoExpectation},
+      {counts.errors, "with errors", Outcome::kError},
+  };
+  const char* separator = ": ";
+  for (const auto& part : parts) {
+    if (part.count == 0) continue;
+    line += separator + Painted(ColourOf(part.outcome), Count(part.count, part.what));
+    separator = ", ";
+  }
+  return line + "\n";
+}
+
+std::string RunSummary::Text(const BatchOutcome& outcome) const {
+  return warnings_ + lines_ + Totals(outcome.counts);
 }
 
 }  // namespace tester

@@ -14,17 +14,24 @@ namespace tester {
 // warnings.
 class RunSummary : public BatchObserver {
  public:
-  explicit RunSummary(bool with_reports) : with_reports_(with_reports) {}
+  // colour: outcome words in colour, for a terminal.
+  explicit RunSummary(bool with_reports, bool colour = false)
+      : with_reports_(with_reports), colour_(colour) {}
 
   void TestDone(const TestResult& result) override;
 
   // The whole account, safe for a terminal, each line ending in LF.
-  std::string Text(const BatchOutcome& outcome, const std::string& log_path) const;
+  std::string Text(const BatchOutcome& outcome) const;
   // Only the warnings, for a quiet run.
   const std::string& Warnings() const { return warnings_; }
 
  private:
+  std::string Painted(const char* colour, const std::string& text) const;
+  std::string VerdictLine(const std::string& base, const Verdict& verdict) const;
+  std::string Totals(const BatchCounts& counts) const;
+
   bool with_reports_;
+  bool colour_;
   std::string warnings_;
   std::string lines_;
 };

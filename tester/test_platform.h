@@ -100,6 +100,15 @@ class FakePlatform : public Platform {
     files[path] += data;
   }
 
+  bool styled_terminal = false;
+  std::map<std::string, std::string> environment;
+  bool progress_allowed = true;
+  bool ErrorsGoToAStyledTerminal() override { return styled_terminal; }
+  std::string EnvironmentVariable(const char* name) override {
+    const auto found = environment.find(name);
+    return found == environment.end() ? "" : found->second;
+  }
+  void AllowProgress(bool allowed) override { progress_allowed = allowed; }
   void BusyProgress(int, int, std::string_view) override { busy = true; }
   void BusyEnd() override { busy = false; }
   void ShowMessage(std::string_view text) override { messages_shown += text; }

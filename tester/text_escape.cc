@@ -94,7 +94,9 @@ void AppendXml(std::string& out, std::string_view bytes, XmlPlace place) {
       case '\n': if (attribute) into += "&#10;"; return attribute;
       default: break;
     }
-    if (c >= 0x20 && c != 0xFFFE && c != 0xFFFF) return false;
+    // DEL and the C1 controls are legal XML but show as \xNN, as they do in
+    // the summary.
+    if (c >= 0x20 && (c < 0x7F || c > 0x9F) && c != 0xFFFE && c != 0xFFFF) return false;
     AppendHex(into, character);
     return true;
   });

@@ -20,8 +20,8 @@ enum class XmlPlace { kText, kAttribute };
 // Appends bytes as XML 1.0 character data or attribute value: & < > " as
 // entities, CR as &#13; (and TAB, LF as references in attributes, where a
 // parser would otherwise turn them into spaces); what XML 1.0 cannot carry
-// at all (NUL and the other C0 controls, U+FFFE, U+FFFF) and bytes that are
-// not well-formed UTF-8 as \xNN.
+// at all (NUL and the other C0 controls, U+FFFE, U+FFFF), DEL and the C1
+// controls, and bytes that are not well-formed UTF-8 as \xNN.
 void AppendXml(std::string& out, std::string_view bytes, XmlPlace place);
 
 }  // namespace tester

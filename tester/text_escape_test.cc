@@ -39,7 +39,9 @@ TEST(TextEscapeTest, XmlCarriesEveryByteAsCharactersXmlAllows) {
   } cases[] = {
       {"a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c'", "a&lt;b&gt;&amp;&quot;c'"},
       {"1\tA\r\n2", "1\tA&#13;\n2", "1&#9;A&#13;&#10;2"},
-      {std::string("\0\x01\x1F\x7F", 4), "\\x00\\x01\\x1F\x7F", "\\x00\\x01\\x1F\x7F"},
+      {std::string("\0\x01\x1F\x7F", 4), "\\x00\\x01\\x1F\\x7F", "\\x00\\x01\\x1F\\x7F"},
+      // C1 controls (U+0080 to U+009F) as the summary shows them.
+      {"\xC2\x80\xC2\x9F\xC2\xA0", "\\xC2\\x80\\xC2\\x9F\xC2\xA0", "\\xC2\\x80\\xC2\\x9F\xC2\xA0"},
       {"\xC3\xA9\xFF", "\xC3\xA9\\xFF", "\xC3\xA9\\xFF"},
       {"\xEF\xBF\xBE\xEF\xBF\xBD", "\\xEF\\xBF\\xBE\xEF\xBF\xBD",
        "\\xEF\\xBF\\xBE\xEF\xBF\xBD"},
