@@ -35,9 +35,14 @@ deb_holds_exactly_its_files() {
 ./usr/bin/scriptgen
 ./usr/bin/tester
 ./usr/share/
+./usr/share/bash-completion/
+./usr/share/bash-completion/completions/
+./usr/share/bash-completion/completions/scriptgen
+./usr/share/bash-completion/completions/tester
 ./usr/share/doc/
 ./usr/share/doc/torv9-harness/
 ./usr/share/doc/torv9-harness/LICENSE
+./usr/share/doc/torv9-harness/NEWS.gz
 ./usr/share/doc/torv9-harness/README.md
 ./usr/share/doc/torv9-harness/changelog.gz
 ./usr/share/doc/torv9-harness/copyright
@@ -70,6 +75,10 @@ extracted_programs_run_the_chain() {
   [ "$("$bin/scriptgen" --version)" = "scriptgen $version" ] || return 1
   bash "$root/toolchain/chain_test.sh" "$bin/scriptgen" "$bin/tester" \
     "$root/toolchain/testdata"
+}
+
+extracted_completions_load() {
+  bash "$here/completion_test.sh" "$work/deb/usr/share/bash-completion/completions"
 }
 
 extracted_man_pages_render() {
@@ -108,6 +117,7 @@ check "the .deb depends on what it links" deb_depends_on_what_it_links
 check "lintian finds no error" lintian_finds_no_error
 check "the extracted programs run the chain" extracted_programs_run_the_chain
 check "the extracted man pages render" extracted_man_pages_render
+check "the extracted completions load in bash" extracted_completions_load
 check "the zip holds the desktop files" zip_holds_the_desktop_files
 check "tester.exe from the zip passes the fixtures" zipped_exe_passes_the_fixtures
 check "tester.exe carries the version" zipped_exe_carries_the_version

@@ -10,7 +10,8 @@ jobs=$(nproc)
 # packages as users' tools do.
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang \
   libclang-rt-14-dev libxml2-utils libxml2-dev python3-junitparser \
-  groff-base man-db lintian dpkg-dev file unzip python3-pefile xvfb
+  groff-base man-db lintian dpkg-dev file unzip python3-pefile xvfb \
+  bash-completion
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
