@@ -44,7 +44,8 @@ expect_same() {  # what expected-file actual-file
 }
 
 junit_reads_as() {  # xml-file report-folder expected-file
-  xmllint --noout "$1" 2>"$work/xmllint" ||
+  # Well-formed, and valid against the common JUnit schema at both levels.
+  xmllint --noout --schema "$fixtures/junit-common.xsd" "$1" 2>"$work/xmllint" ||
     fail "xmllint: $(cat "$work/xmllint")"
   "$here/read_junit.py" "$1" "$2" >"$work/read" 2>&1 ||
     fail "junitparser: $(cat "$work/read")"
@@ -93,9 +94,9 @@ suite has timestamp=True hostname=True time=True
 case 'badtype' classname='t'
   error type='error' message='Tipo de campo incorrecto INT64'
 case 'dirdif' classname='t'
+  error type='error' message="cannot write 't/dirdif.dif': Is a directory"
   failure type='differences' message='HUBO DIFERENCIAS (ver archivo dirdif.dif)'
   text 'Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n=====\t====\t\t========\t\t==========\t\t===\r\n1\tINT8\t\t2\t\t\t1\t\t\t***\r\n'
-  error type='error' message="cannot write 't/dirdif.dif': Is a directory"
 case 'fail' classname='t'
   failure type='differences' message='HUBO DIFERENCIAS (ver archivo fail.dif)'
   text = fail.dif

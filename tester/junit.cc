@@ -92,8 +92,13 @@ void JUnitReport::TestDone(const TestResult& result) {
   }
   out += ">\n";
   if (!passed) {
-    for (const Verdict& verdict : result.verdicts) {
-      AppendVerdict(out, verdict, result.report);
+    // The common schema wants a test case's errors before its failures.
+    for (const bool errors : {true, false}) {
+      for (const Verdict& verdict : result.verdicts) {
+        if ((verdict.outcome != Outcome::kDifferences) == errors) {
+          AppendVerdict(out, verdict, result.report);
+        }
+      }
     }
   }
   AppendWarnings(out, result);

@@ -48,10 +48,11 @@ TEST_F(JUnitTest, OneTestCasePerSourceWithItsOutcome) {
             "Tipo de campo incorrecto INT64</error>\n"
             "    </testcase>\n"
             "    <testcase classname=\"d\" name=\"nodif\" time=\"0.250000\">\n"
-            "      <failure message=\"HUBO DIFERENCIAS (ver archivo nodif.dif)\" "
-            "type=\"differences\">" + report + "</failure>\n"
+            // Errors before failures, as the common JUnit schema orders them.
             "      <error message=\"cannot write 'd\\nodif.dif'\" type=\"error\">"
             "cannot write 'd\\nodif.dif'</error>\n"
+            "      <failure message=\"HUBO DIFERENCIAS (ver archivo nodif.dif)\" "
+            "type=\"differences\">" + report + "</failure>\n"
             "    </testcase>\n"
             "  </testsuite>\n"
             "</testsuites>\n");
