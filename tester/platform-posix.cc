@@ -259,12 +259,7 @@ class PosixPlatform : public Platform {
       }
       throw FileError(Phrase::kCannotCreateBeside, path, number);
     }
-    size_t written;
-    int number = fchmod(temporary.fd(), new_file_mode_ & permissions) == 0
-                     ? WriteAll(temporary.fd(), data, written)
-                     : errno;
-    if (number == 0) number = temporary.MoveTo(path);
-    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+    FillAndMove(temporary, path, data, new_file_mode_ & permissions);
   }
 
   void ReplaceRegularFile(const std::string& path, std::string_view data,
@@ -283,12 +278,7 @@ class PosixPlatform : public Platform {
     if (temporary.fd() < 0) throw FileError(Phrase::kCannotCreateBeside, path, errno);
     // The same bits and, where allowed, the same owner as the old file.
     (void)!fchown(temporary.fd(), info.st_uid, info.st_gid);
-    size_t written;
-    int number = fchmod(temporary.fd(), info.st_mode & 07777) == 0
-                     ? WriteAll(temporary.fd(), data, written)
-                     : errno;
-    if (number == 0) number = temporary.MoveTo(path);
-    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+    FillAndMove(temporary, path, data, info.st_mode & 07777);
   }
 
   void WriteUserFile(const std::string& path, std::string_view data,
@@ -428,6 +418,16 @@ class PosixPlatform : public Platform {
   }
 
  private:
+  // Gives the temporary file its mode and data, and renames it to path.
+  static void FillAndMove(TemporaryFile& temporary, const std::string& path,
+                          std::string_view data, mode_t mode) {
+    size_t written;
+    int number = fchmod(temporary.fd(), mode) == 0 ? WriteAll(temporary.fd(), data, written)
+                                                   : errno;
+    if (number == 0) number = temporary.MoveTo(path);
+    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+  }
+
   // The old file truncated and written, as when no new file can be made in
   // its folder; never through a link, only a regular file. False when it
   // cannot be opened so, or made no more readable than permissions.

@@ -289,6 +289,36 @@ TEST_F(PosixPlatformTest, AnInterruptionRemovesTheFileBeingWritten) {
   }
 }
 
+// Whether a reader of the FIFO, started in a process of its own, gets
+// exactly `expected` from write(); write is tried again while the reader has
+// not opened its end yet.
+template <typename Write>
+bool AReaderGets(const fs::path& fifo, const std::string& expected, Write write) {
+  const pid_t reader = fork();
+  if (reader == 0) {
+    std::ifstream in(fifo, std::ios::binary);
+    std::ostringstream got;
+    got << in.rdbuf();
+    _exit(got.str() == expected ? 0 : 1);
+  }
+  for (int tries = 0;; ++tries) {
+    try {
+      write();
+      break;
+    } catch (const Error&) {
+      if (tries == 5000) {
+        kill(reader, SIGKILL);
+        waitpid(reader, nullptr, 0);
+        return false;
+      }
+      usleep(1000);
+    }
+  }
+  int status = 0;
+  waitpid(reader, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(PosixPlatformTest, AFifoLogWithoutReaderFailsAtOnceAndOneWithAReaderGetsTheBlock) {
   const fs::path fifo = dir_ / "run.log";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -300,26 +330,8 @@ TEST_F(PosixPlatformTest, AFifoLogWithoutReaderFailsAtOnceAndOneWithAReaderGetsT
               "cannot open '" + fifo.string() + "': No such device or address");
   }
   const std::string block(200000, 'b');  // more than a pipe holds at once
-  const pid_t reader = fork();
-  if (reader == 0) {
-    std::ifstream in(fifo, std::ios::binary);
-    std::ostringstream got;
-    got << in.rdbuf();
-    _exit(got.str() == block ? 0 : 1);
-  }
-  // The reader may not have opened its end yet.
-  for (int tries = 0;; ++tries) {
-    try {
-      platform_->Append(fifo.string(), block);
-      break;
-    } catch (const Error&) {
-      ASSERT_LT(tries, 5000);
-      usleep(1000);
-    }
-  }
-  int status = 0;
-  waitpid(reader, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader got it whole";
+  EXPECT_TRUE(AReaderGets(fifo, block, [&] { platform_->Append(fifo.string(), block); }))
+      << "the reader got it whole";
 }
 
 // A folder whose path leaves room for the report's name but not for the
@@ -361,25 +373,9 @@ TEST_F(PosixPlatformTest, AUserFileIsWrittenWhereItsPathLeads) {
   // A FIFO: its reader gets the text.
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const pid_t reader = fork();
-  if (reader == 0) {
-    std::ifstream in(fifo, std::ios::binary);
-    std::ostringstream got;
-    got << in.rdbuf();
-    _exit(got.str() == "<xml/>" ? 0 : 1);
-  }
-  for (int tries = 0;; ++tries) {
-    try {
-      platform_->WriteUserFile(fifo.string(), "<xml/>", kAnyAccess);
-      break;
-    } catch (const Error&) {
-      ASSERT_LT(tries, 5000);
-      usleep(1000);
-    }
-  }
-  int status = 0;
-  waitpid(reader, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(AReaderGets(fifo, "<xml/>", [&] {
+    platform_->WriteUserFile(fifo.string(), "<xml/>", kAnyAccess);
+  }));
   EXPECT_TRUE(fs::is_fifo(fifo));
   // A plain new file, as reports are made.
   platform_->WriteUserFile((dir_ / "new.xml").string(), "<a/>", 0600);
