@@ -23,12 +23,14 @@ const std::string kDumpOfOnes = "VALO" + std::string(4096, '\x01');
 // Runs the check over and over; with_report as a failing test gets it
 // (CompareFile), without as a passing one (CheckPasses).
 void RunCheck(benchmark::State& state, const std::string& dump,
-              const std::string& expectation, bool with_report) {
+              const std::string& expectation, bool with_report,
+              std::vector<tester::LineWarning>* warnings = nullptr) {
   std::string report;
   for (auto _ : state) {
+    if (warnings) warnings->clear();
     benchmark::DoNotOptimize(with_report
                                  ? tester::CompareFile(dump, expectation, report)
-                                 : tester::CheckPasses(dump, expectation));
+                                 : tester::CheckPasses(dump, expectation, warnings));
   }
   state.SetBytesProcessed(state.iterations() * expectation.size());
 }
@@ -38,10 +40,14 @@ void BM_CompareFileLongExpectation(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareFileLongExpectation);
 
+// With the argument 1 the check also looks for warnings, as the command
+// line's does.
 void BM_CheckPassesLongExpectation(benchmark::State& state) {
-  RunCheck(state, kDumpOfOnes, LongestExpectation(), false);
+  std::vector<tester::LineWarning> warnings;
+  RunCheck(state, kDumpOfOnes, LongestExpectation(), false,
+           state.range(0) ? &warnings : nullptr);
 }
-BENCHMARK(BM_CheckPassesLongExpectation);
+BENCHMARK(BM_CheckPassesLongExpectation)->ArgName("warnings")->Arg(0)->Arg(1);
 
 void BM_CompareFileTextLines(benchmark::State& state) {
   std::string expectation = "ASCII[10],abcdefghij";

@@ -58,16 +58,22 @@ bool CheckLine(const ExpectedLine& line, DumpCursor& cursor, std::string* report
     }
     return passed;
   }
+  // The usual value is a whole number; only an unusual one needs its form.
+  Fixed expected;
   ValueForm form = ValueForm::kNumber;
-  const Fixed expected = ExpectedNumber(line, kWithWarnings ? &form : nullptr);
+  const bool usual = ReadUsualNumber(line, expected);
+  if (!usual) expected = ValorByDouble(line.value, kWithWarnings ? &form : nullptr);
   const Fixed actual = ShortBinaryValue(found);
   const bool passed = expected == actual || line.value == "NOCHECK";
   if (kWithReport) {
     AppendReportLine(*report, line.number, line.type, FormatFixed(expected),
                      FormatFixed(actual), passed);
   }
-  if (kWithWarnings && !NumberLineIsSound(form, expected, line.field.width, found.size())) {
-    WarnAboutNumberLine(line, form, expected, found, *warnings);
+  if (kWithWarnings) {
+    const size_t width = static_cast<size_t>(line.field.width);
+    const bool sound = usual ? FitsInField(expected, line.field.width) && found.size() == width
+                             : NumberLineIsSound(form, expected, line.field.width, found.size());
+    if (!sound) WarnAboutNumberLine(line, form, expected, found, *warnings);
   }
   return passed;
 }

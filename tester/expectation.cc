@@ -401,9 +401,13 @@ const char* ExpectationReader::NextMark() {
   return mark;
 }
 
+bool ReadUsualNumber(const ExpectedLine& line, Fixed& value) {
+  return ReadUsualValue(line.value, line.readable_end, value);
+}
+
 Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form) {
   Fixed value;
-  if (ReadUsualValue(line.value, line.readable_end, value)) {
+  if (ReadUsualNumber(line, value)) {
     if (form) *form = ValueForm::kNumber;
     return value;
   }

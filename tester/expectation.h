@@ -64,6 +64,11 @@ class ExpectationReader {
   unsigned pending_ = 0;         // its marks not yet taken
 };
 
+// The expected number of an INT line written the usual way (an integer of up
+// to 11 digits, or 0X digits): true, with value set. False, with nothing
+// raised, when the value needs the general reading.
+bool ReadUsualNumber(const ExpectedLine& line, Fixed& value);
+
 // The expected number of an INT line, Valor(line.value), and how its text
 // reads when form is given. Raises as Valor does.
 Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form);

@@ -16,9 +16,16 @@ struct LineWarning {
   std::string text;  // what is wrong, without the place
 };
 
-// The largest number an INT field of width bytes holds, as Fixed.
+// The largest number an INT field of width bytes (1, 2 or 4) holds, as Fixed.
 inline Fixed LargestInField(int32_t width) {
-  return ((Fixed{1} << (8 * width)) - 1) * kFixedScale;
+  static constexpr Fixed kLargest[] = {0, 255 * kFixedScale, 65535 * kFixedScale, 0,
+                                       4294967295 * kFixedScale};
+  return kLargest[width];
+}
+
+// True for a whole number the field can hold, cheap to tell: one compare.
+inline bool FitsInField(Fixed whole, int32_t width) {
+  return static_cast<uint64_t>(whole) <= static_cast<uint64_t>(LargestInField(width));
 }
 
 // True for the usual number line, which gives no warning; cheap to tell.
