@@ -30,6 +30,11 @@ xvfb=$!
 exec 3>&-
 trap 'wineserver -k 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# A new prefix is set up headless first (its set-up shows windows of its
+# own), then its session ends so that the next one starts on the display.
+"$wine_run" wineboot -u >/dev/null 2>&1
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
 export HARNESS_WINE_DISPLAY=":$(cat "$work/display")"
 
 # Runs tester.exe with $1 as its argument string, from $work/t, and reads the

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   const DWORD limit = static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10));
   HWND box = nullptr;
   for (DWORD waited = 0; box == nullptr && waited < limit; waited += 50) {
-    box = FindWindowA("#32770", nullptr);
+    box = FindWindowA("#32770", "tester");  // no other program's dialog
     if (box == nullptr) Sleep(50);
   }
   if (box == nullptr) return 1;
