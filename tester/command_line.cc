@@ -187,8 +187,8 @@ int RunBatch(Platform& platform, const CommandLine& line,
   RunSummary summary(line.verbose, WantsColour(platform, line.colour));
   platform.AllowProgress(!line.quiet);
   JUnitReport junit(parts.directory);
-  // The summary always listens: its warnings are shown even with -q.
   AcceptanceCandidates candidates;
+  // The summary always listens: its warnings are shown even with -q.
   std::vector<BatchObserver*> observers{&summary};
   if (line.junit_path) observers.push_back(&junit);
   if (line.accept) observers.push_back(&candidates);
