@@ -12,24 +12,14 @@ namespace tester {
 
 namespace {
 
-bool IsHexadecimal(std::string_view value) {
-  return value.size() >= 2 && value[0] == '0' && (value[1] | 0x20) == 'x';
-}
-
 // A found number in the notation of the value it replaces: 0X stays
 // hexadecimal, in capitals, with at least as many digits; else decimal.
 std::string InNotationOf(Fixed found, std::string_view old_value) {
   const unsigned long long whole = static_cast<unsigned long long>(found / kFixedScale);
-  if (!IsHexadecimal(old_value)) return std::to_string(whole);
+  if (!IsHexadecimalValue(old_value)) return std::to_string(whole);
   char digits[32];
   std::snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(old_value.size() - 2), whole);
   return std::string(old_value.substr(0, 2)) + digits;
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == text.npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 // Why the found value cannot replace the line's, or "".
@@ -118,19 +108,18 @@ void AcceptOne(Platform& platform, const std::string& base, const std::string& s
                bool dry_run, AcceptanceRun& run) {
   const std::string path = stem + ".tst";
   Acceptance acceptance;
-  std::string text;
   try {
     const FileContent dump = ReadWhole(platform, stem + ".s.map");
     const FileContent expectation = ReadWhole(platform, path);
     acceptance = AcceptValues(dump.view(), expectation.view());
     if (acceptance.values.empty() && acceptance.refusals.empty()) return;
     if (acceptance.refusals.empty()) {
-      text = WithAcceptedValues(expectation.view(), acceptance.values);
-      platform.ReplaceRegularFile(path, text, dry_run);
+      platform.ReplaceRegularFile(
+          path, WithAcceptedValues(expectation.view(), acceptance.values), dry_run);
     }
     for (const AcceptedValue& value : acceptance.values) {
       run.lines += TerminalText(path + ":" + std::to_string(value.file_line) + ": " +
-                                Trimmed(value.type) + " " + std::string(value.old_value) +
+                                std::string(TrimSpaces(value.type)) + " " + std::string(value.old_value) +
                                 " -> " + value.new_value) + "\n";
     }
   } catch (const Error& error) {

@@ -164,8 +164,12 @@ std::string LogWords(const std::string& base, const Verdict& verdict) {
   return words;
 }
 
+std::string WarningPlace(const std::string& path, const LineWarning& warning) {
+  return path + ":" + std::to_string(warning.file_line) + ":";
+}
+
 std::string WarningLine(const std::string& path, const LineWarning& warning) {
-  return path + ":" + std::to_string(warning.file_line) + ": warning: " + warning.text;
+  return WarningPlace(path, warning) + " warning: " + warning.text;
 }
 
 BatchOutcome RunTests(Platform& platform, const std::string& directory,

@@ -54,7 +54,8 @@ struct TestResult {
 std::string LogWords(const std::string& base, const Verdict& verdict);
 
 // A warning as compilers write them, for editors to jump to:
-// "PATH:LINE: warning: TEXT".
+// "PATH:LINE: warning: TEXT"; WarningPlace is its "PATH:LINE:".
+std::string WarningPlace(const std::string& path, const LineWarning& warning);
 std::string WarningLine(const std::string& path, const LineWarning& warning);
 
 // Told about every test as soon as it is done, in log order.

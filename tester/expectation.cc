@@ -212,18 +212,13 @@ bool ReadPlainInteger(std::string_view text, const char* readable_end, Fixed& va
 // the text needs the general reading (nothing raised then). Bytes up to
 // readable_end, past the text's end, may be read but do not count.
 bool ReadUsualValue(std::string_view text, const char* readable_end, Fixed& value) {
-  if (text.size() >= 2 && text[0] == '0' && (text[1] | 0x20) == 'x') {
+  if (IsHexadecimalValue(text)) {
     // "0X" alone is 0 too, but the general reading tells it has no digits.
     return text.size() > 2 && ReadHexValue(text.substr(2), value);
   }
   return ReadPlainInteger(text, readable_end, value);
 }
 
-std::string_view TrimSpaces(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == text.npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 
@@ -327,6 +322,16 @@ unsigned MarksIn(const char* bytes, size_t size) {
 }
 
 }  // namespace
+
+bool IsHexadecimalValue(std::string_view value) {
+  return value.size() >= 2 && value[0] == '0' && (value[1] | 0x20) == 'x';
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == text.npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 ExpectationReader::ExpectationReader(std::string_view expectation) {
   constexpr std::string_view kValuesStart = "VALOR:";
@@ -452,7 +457,7 @@ Fixed Valor(std::string_view text) {
 }
 
 Fixed ValorByDouble(std::string_view text, ValueForm* form) {
-  if (StartsWithIgnoringCase(text, "0X")) {
+  if (IsHexadecimalValue(text)) {
     const Fixed value = PositionalValue(text.substr(2), 4, HexDigit);
     if (form) *form = text.size() > 2 ? ValueForm::kNumber : ValueForm::kNoNumber;
     return value;

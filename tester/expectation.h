@@ -73,6 +73,13 @@ bool ReadUsualNumber(const ExpectedLine& line, Fixed& value);
 // reads when form is given. Raises as Valor does.
 Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form);
 
+// Whether a value is read as hexadecimal: it starts with "0X" or "0x".
+bool IsHexadecimalValue(std::string_view value);
+
+// The text without the spaces (only spaces) at its ends, as a type is
+// trimmed before it is classified.
+std::string_view TrimSpaces(std::string_view text);
+
 // An expected number: hexadecimal after a "0X" prefix (either case of x;
 // digits 0-9 and A-F only), otherwise the text's leading decimal number.
 Fixed Valor(std::string_view text);

@@ -4,11 +4,7 @@ namespace tester {
 
 namespace {
 
-std::string TrimmedType(std::string_view type) {
-  const size_t first = type.find_first_not_of(' ');
-  if (first == type.npos) return "";
-  return std::string(type.substr(first, type.find_last_not_of(' ') - first + 1));
-}
+std::string TrimmedType(std::string_view type) { return std::string(TrimSpaces(type)); }
 
 // A value as the warning shows it: a long one is cut, as the expectation
 // may hold a value of any size.

@@ -59,9 +59,7 @@ std::string RunSummary::VerdictLine(const std::string& base, const Verdict& verd
 
 void RunSummary::TestDone(const TestResult& result) {
   for (const LineWarning& warning : result.warnings) {
-    const std::string place =
-        TerminalText(result.expectation_path + ":" + std::to_string(warning.file_line) + ":");
-    warnings_ += place + " " + Painted(kBoldMagenta, "warning:") + " " +
+    warnings_ += TerminalText(WarningPlace(result.expectation_path, warning)) + " " + Painted(kBoldMagenta, "warning:") + " " +
                  TerminalText(warning.text) + "\n";
   }
   for (const Verdict& verdict : result.verdicts) {
