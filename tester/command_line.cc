@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "accept.h"
 #include "batch.h"
@@ -113,13 +114,17 @@ bool WantsColour(Platform& platform, CommandLine::Colour colour) {
   return platform.ErrorsGoToAStyledTerminal() && platform.EnvironmentVariable("NO_COLOR").empty();
 }
 
-// What ':' from getopt_long means: --junit without its file name, or an
-// option that takes none given one ("--strict=yes").
+// What ':' from getopt_long means: an option without its value (the word
+// names it, perhaps abbreviated), or one that takes none given one
+// ("--strict=yes").
 std::string ValueProblem(const char* word) {
   if (const char* equals = std::strchr(word, '=')) {
     return "option '" + std::string(word, equals - word) + "' takes no value";
   }
-  return "option '--junit' needs a file name";
+  if (std::string_view("--junit").rfind(word, 0) == 0) {
+    return "option '--junit' needs a file name";
+  }
+  return "option '--color' takes auto, always or never";
 }
 
 // The words left after the options: exactly one, the argument string.

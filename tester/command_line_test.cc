@@ -70,6 +70,7 @@ TEST(CommandLineTest, WrongCommandLinesNameTheProblem) {
       {{"--bogus=1", "t"}, "unknown option '--bogus=1'"},
       {{"t", "--junit"}, "option '--junit' needs a file name"},
       {{"--junit"}, "option '--junit' needs a file name"},
+      {{"t", "--color"}, "option '--color' takes auto, always or never"},
       {{"--junit=", "t"}, "option '--junit' needs a file name"},
       {{"--junit", "", "t"}, "option '--junit' needs a file name"},
       {{}, "missing the argument string"},
