@@ -77,13 +77,15 @@ std::string WithAcceptedValues(std::string_view expectation,
 }
 
 void AcceptanceCandidates::TestDone(const TestResult& result) {
-  bool checked = false;
-  for (const Verdict& verdict : result.verdicts) {
-    if (verdict.outcome == Outcome::kDifferences) failed_.insert(result.base);
-    checked = checked || verdict.outcome == Outcome::kPassed ||
-              verdict.outcome == Outcome::kDifferences;
+  const Outcome outcome = result.verdicts.front().outcome;
+  if (outcome == Outcome::kDifferences) {
+    failed_.insert(result.base);
+    to_look_at_.push_back(result.base);
+  } else if (outcome == Outcome::kPassed) {
+    if (!result.warnings.empty()) to_look_at_.push_back(result.base);
+  } else {
+    ++unchecked_;
   }
-  if (checked) checked_.push_back(result.base);
 }
 
 std::string AcceptanceRun::Text() const {
@@ -140,7 +142,7 @@ void AcceptOne(Platform& platform, const std::string& base, const std::string& s
 AcceptanceRun AcceptExpectations(Platform& platform, const std::string& directory,
                                  const AcceptanceCandidates& candidates, bool dry_run) {
   AcceptanceRun run;
-  for (const std::string& base : candidates.checked()) {
+  for (const std::string& base : candidates.to_look_at()) {
     const std::string stem = directory + std::string(platform.Separator()) + base;
     AcceptOne(platform, base, stem, dry_run, run);
   }

@@ -43,17 +43,22 @@ Acceptance AcceptValues(std::string_view dump, std::string_view expectation);
 std::string WithAcceptedValues(std::string_view expectation,
                                const std::vector<AcceptedValue>& values);
 
-// Notes, as the batch goes, which tests were checked and which failed.
+// Notes, as the batch goes, which tests acceptance must look at: those
+// whose check failed, and passing ones with warnings (a "?" value always
+// draws one, unless it already matches). Others are not read again.
 class AcceptanceCandidates : public BatchObserver {
  public:
   void TestDone(const TestResult& result) override;
 
-  const std::vector<std::string>& checked() const { return checked_; }
+  const std::vector<std::string>& to_look_at() const { return to_look_at_; }
   const std::set<std::string>& failed() const { return failed_; }
+  // Tests that ended in an error or lack a file: acceptance cannot help them.
+  int32_t unchecked() const { return unchecked_; }
 
  private:
-  std::vector<std::string> checked_;  // bases, in log order
-  std::set<std::string> failed_;      // bases whose check failed
+  std::vector<std::string> to_look_at_;  // bases, in log order
+  std::set<std::string> failed_;         // bases whose check failed
+  int32_t unchecked_ = 0;
 };
 
 // What acceptance did, for the person who asked for it.

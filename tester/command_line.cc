@@ -178,8 +178,7 @@ int AcceptAfterTheRun(Platform& platform, const CommandLine& line,
       AcceptExpectations(platform, parts.directory, candidates, line.dry_run);
   platform.ShowSummary(run.Text());
   if (status == kExitTrouble) return status;
-  const size_t not_checked = outcome.counts.total - candidates.checked().size();
-  bool all_pass = not_checked == 0 && run.refused_files == 0;
+  bool all_pass = candidates.unchecked() == 0 && run.refused_files == 0;
   for (const std::string& base : candidates.failed()) {
     all_pass = all_pass && run.accepted.count(base) != 0;
   }
