@@ -3,7 +3,10 @@
 // result, report and error are those of a plain model that takes the
 // expectation apart with FieldCount and GetField (lines at LF, a CR before
 // the LF dropped, no empty line after a final LF) and reads every number the
-// general way, as the check is defined, one step at a time. The warnings
+// general way, as the check is defined, one step at a time, from the dump
+// held whole. The check reads the dump in blocks of 1 to 64 bytes, taken
+// from the input, and gives the same report and warnings as with the dump
+// in one block, also when reads give fewer bytes than asked. The warnings
 // change no result.
 #include <algorithm>
 #include <cstdint>
@@ -125,19 +128,41 @@ bool ModelCompareFile(std::string_view dump, std::string_view expectation,
   return result;
 }
 
-// CompareFile and the model agree in result, report and error.
-void RequireSameAsModel(std::string_view dump, std::string_view expectation) {
+// Reads at most a few bytes at a time, as a pipe or a slow disk may.
+class ShortReadSource : public tester::MemorySource {
+ public:
+  ShortReadSource(std::string_view bytes, size_t most) : MemorySource(bytes), most_(most) {}
+  size_t Read(char* into, size_t room) override {
+    return MemorySource::Read(into, std::min(room, most_));
+  }
+
+ private:
+  size_t most_;
+};
+
+// CompareFile, reading the dump in blocks, and the model agree in result,
+// report and error; the check without a report agrees too, and its warnings
+// do not depend on the block size.
+void RequireSameAsModel(std::string_view dump, std::string_view expectation, size_t block,
+                        size_t most_read) {
   std::string report, model_report;
   std::string error, model_error;
   bool passed = false, model_passed = false;
+  ShortReadSource source(dump, most_read);
   try {
-    passed = tester::CompareFile(dump, expectation, report);
+    passed = tester::CompareFile(source, expectation, report, block);
   } catch (const tester::Error& raised) {
     error = raised.description;
   }
-  std::vector<tester::LineWarning> warnings;
+  std::vector<tester::LineWarning> warnings, whole_dump_warnings;
   try {
-    Require(tester::CheckPasses(dump, expectation, &warnings) == passed && error.empty());
+    Require(tester::CheckPasses(source, expectation, &warnings, block) == passed && error.empty());
+    tester::CheckPasses(dump, expectation, &whole_dump_warnings);
+    Require(warnings.size() == whole_dump_warnings.size());
+    for (size_t i = 0; i < warnings.size(); ++i) {
+      Require(warnings[i].file_line == whole_dump_warnings[i].file_line &&
+              warnings[i].text == whole_dump_warnings[i].text);
+    }
   } catch (const tester::Error& raised) {
     Require(raised.description == error);
   }
@@ -159,7 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t split = ((size_t{data[0]} << 8) | data[1]) % (rest.size() + 1);
   const std::string_view dump = rest.substr(0, split);
   std::string_view expectation = rest.substr(split);
-  RequireSameAsModel(dump, expectation);
+  // The last byte also says how many bytes of the dump are read at a time,
+  // and at most how many a read gives.
+  const size_t block = 1 + data[size - 1] % 64;
+  const size_t most_read = 1 + data[size - 1] / 64 * 5;
+  RequireSameAsModel(dump, expectation, block, most_read);
   std::string report;
   bool passed;
   std::string quick_error;

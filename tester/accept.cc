@@ -1,10 +1,11 @@
 #include "accept.h"
 
 #include <cstdio>
+#include <new>
 
 #include "check.h"
-#include "dump_cursor.h"
 #include "expectation.h"
+#include "fields.h"
 #include "file_content.h"
 #include "text_escape.h"
 
@@ -22,12 +23,18 @@ std::string InNotationOf(Fixed found, std::string_view old_value) {
   return std::string(old_value.substr(0, 2)) + digits;
 }
 
+// No line of an expectation can be longer than its positions reach.
+constexpr size_t kLongestValue = kMaxFieldPosition;
+
 // Why the found value cannot replace the line's, or "".
-std::string ProblemWith(const ExpectedLine& line, std::string_view found) {
-  if (found.size() < static_cast<size_t>(line.field.width)) {
+std::string ProblemWith(const ExpectedLine& line, const DumpField& found) {
+  if (found.size < static_cast<size_t>(line.field.width)) {
     return "the field runs past the end of the dump, which must not become the expectation";
   }
-  if (!line.field.is_number && found.find_first_of("\r\n,") != found.npos) {
+  if (found.size > kLongestValue) {
+    return "the text found is longer than a line of an expectation can be";
+  }
+  if (!line.field.is_number && found.bytes.find_first_of("\r\n,") != found.bytes.npos) {
     return "the text found holds a CR, a LF or a comma, which cannot stand in a line";
   }
   if (line.value.data() == line.type.data()) return "the line has no value after a comma";
@@ -36,18 +43,18 @@ std::string ProblemWith(const ExpectedLine& line, std::string_view found) {
 
 }  // namespace
 
-Acceptance AcceptValues(std::string_view dump, std::string_view expectation) {
+Acceptance AcceptValues(ByteSource& dump, std::string_view expectation) {
   Acceptance acceptance;
   ExpectationReader lines(expectation);
-  DumpCursor cursor(dump);
+  DumpStream fields(dump);
   ExpectedLine line;
   while (lines.Next(line)) {
-    const std::string_view found = cursor.Take(line.field.width);
+    const DumpField found = fields.Take(line.field.width, kLongestValue + 1);
     const bool placeholder = line.value == "?";
-    std::string new_value(found);
-    bool passed = found == line.value;
+    std::string new_value(found.bytes);
+    bool passed = found.size == line.value.size() && found.bytes == line.value;
     if (line.field.is_number) {
-      const Fixed actual = BinaryValue(found);
+      const Fixed actual = BinaryValue(found.bytes);
       passed = ExpectedNumber(line, nullptr) == actual || line.value == "NOCHECK";
       new_value = InNotationOf(actual, line.value);
     }
@@ -96,10 +103,6 @@ std::string AcceptanceRun::Text() const {
 
 namespace {
 
-FileContent ReadWhole(Platform& platform, const std::string& path) {
-  return platform.OpenOrCreate(path)->ReadAll();
-}
-
 void Refuse(AcceptanceRun& run, const std::string& path, const Refusal& refusal) {
   const std::string place =
       refusal.file_line > 0 ? path + ":" + std::to_string(refusal.file_line) : path;
@@ -111,9 +114,9 @@ void AcceptOne(Platform& platform, const std::string& base, const std::string& s
   const std::string path = stem + ".tst";
   Acceptance acceptance;
   try {
-    const FileContent dump = ReadWhole(platform, stem + ".s.map");
-    const FileContent expectation = ReadWhole(platform, path);
-    acceptance = AcceptValues(dump.view(), expectation.view());
+    const auto dump = platform.OpenOrCreate(stem + ".s.map");
+    const FileContent expectation = ReadAll(*platform.OpenOrCreate(path));
+    acceptance = AcceptValues(*dump, expectation.view());
     if (acceptance.values.empty() && acceptance.refusals.empty()) return;
     if (acceptance.refusals.empty()) {
       platform.ReplaceRegularFile(
@@ -126,6 +129,8 @@ void AcceptOne(Platform& platform, const std::string& base, const std::string& s
     }
   } catch (const Error& error) {
     acceptance.refusals.push_back(Refusal{0, error.description});
+  } catch (const std::bad_alloc&) {
+    acceptance.refusals.push_back(Refusal{0, std::string(platform.Say(Phrase::kNotEnoughMemory))});
   }
   if (!acceptance.refusals.empty()) {
     for (const Refusal& refusal : acceptance.refusals) Refuse(run, path, refusal);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "dump_stream.h"
 #include "platform.h"
 
 namespace tester {
@@ -35,8 +36,8 @@ struct Acceptance {
 // one for every failing line and every line whose value is "?", in the
 // notation the old value was written in. Refusals where a found value
 // cannot stand in a line or a field ran past the end of the dump. Raises as
-// the check does.
-Acceptance AcceptValues(std::string_view dump, std::string_view expectation);
+// the check does; the dump is read from its first byte.
+Acceptance AcceptValues(ByteSource& dump, std::string_view expectation);
 
 // The expectation with the accepted values in place of the old ones, every
 // other byte as it was.

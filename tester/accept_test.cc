@@ -16,7 +16,8 @@ namespace {
 // The expectation after acceptance, or "refused: REASON" for the first
 // refusal.
 std::string Accepted(const std::string& dump, const std::string& expectation) {
-  const Acceptance acceptance = AcceptValues(dump, expectation);
+  MemorySource source(dump);
+  const Acceptance acceptance = AcceptValues(source, expectation);
   if (!acceptance.refusals.empty()) return "refused: " + acceptance.refusals[0].reason;
   return WithAcceptedValues(expectation, acceptance.values);
 }
@@ -60,7 +61,8 @@ TEST(AcceptValuesTest, OnlyTheValuesThatFailOrWaitChange) {
 }
 
 TEST(AcceptValuesTest, TellsLinesOfTheWholeFile) {
-  const Acceptance acceptance = AcceptValues("VALO\x01\x02", "title\nVALOR:INT8,1\nINT8,?");
+  MemorySource dump("VALO\x01\x02");
+  const Acceptance acceptance = AcceptValues(dump, "title\nVALOR:INT8,1\nINT8,?");
   ASSERT_EQ(acceptance.values.size(), 1u);
   EXPECT_EQ(acceptance.values[0].file_line, 3);
   EXPECT_EQ(acceptance.values[0].type, "INT8");

@@ -86,13 +86,12 @@ class Batch {
       return;
     }
     result.permissions = dump_file->Permissions() & expectation_file->Permissions();
-    const FileContent dump_content = dump_file->ReadAll();
-    const FileContent expectation_content = expectation_file->ReadAll();
-    const std::string_view dump = dump_content.view();
+    // The dump is read as the check goes, so it may be of any size.
+    const FileContent expectation_content = ReadAll(*expectation_file);
     const std::string_view expectation = expectation_content.view();
     // A passing test's report is never used: build one only for a failure.
-    if (CheckPasses(dump, expectation, &result.warnings) ||
-        CompareFile(dump, expectation, result.report)) {
+    if (CheckPasses(*dump_file, expectation, &result.warnings) ||
+        CompareFile(*dump_file, expectation, result.report)) {
       Record(result, Outcome::kPassed, "TEST OK");
       return;
     }

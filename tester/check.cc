@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "dump_cursor.h"
 #include "error.h"
 #include "fields.h"
 
@@ -43,21 +42,29 @@ void AppendReportLine(std::string& report, int line, std::string_view raw_type,
   report += kCrLf;
 }
 
+// A report column shows at most this many bytes of a text as they are.
+constexpr size_t kShownInColumn = 24;
+
 // Checks one expectation line; adds its report line when report is given
 // and its doubts when warnings is. Made once for each use, so that a walk
 // without a report or without warnings has no trace of them.
 template <bool kWithReport, bool kWithWarnings>
-bool CheckLine(const ExpectedLine& line, DumpCursor& cursor, std::string* report,
+bool CheckLine(const ExpectedLine& line, DumpStream& dump, std::string* report,
                std::vector<LineWarning>* warnings) {
-  const std::string_view found = cursor.Take(line.field.width);
   if (!line.field.is_number) {
-    const bool passed = found == line.value;
-    if (kWithReport) AppendReportLine(*report, line.number, line.type, line.value, found, passed);
-    if (kWithWarnings && !TextLineIsSound(line, found.size())) {
-      WarnAboutTextLine(line, found, *warnings);
+    // Bytes past the value's length and the column's are only counted.
+    const DumpField found =
+        dump.Take(line.field.width, std::max(line.value.size(), kShownInColumn));
+    const bool passed = found.size == line.value.size() && found.bytes == line.value;
+    if (kWithReport) {
+      AppendReportLine(*report, line.number, line.type, line.value, found.bytes, passed);
+    }
+    if (kWithWarnings && !TextLineIsSound(line, found.size)) {
+      WarnAboutTextLine(line, found.size, *warnings);
     }
     return passed;
   }
+  const std::string_view found = dump.Take(line.field.width, line.field.width).bytes;
   // The usual value is a whole number; only an unusual one needs its form.
   Fixed expected;
   ValueForm form = ValueForm::kNumber;
@@ -73,14 +80,14 @@ bool CheckLine(const ExpectedLine& line, DumpCursor& cursor, std::string* report
     const size_t width = static_cast<size_t>(line.field.width);
     const bool sound = usual ? FitsInField(expected, line.field.width) && found.size() == width
                              : NumberLineIsSound(form, expected, line.field.width, found.size());
-    if (!sound) WarnAboutNumberLine(line, form, expected, found, *warnings);
+    if (!sound) WarnAboutNumberLine(line, form, expected, found.size(), *warnings);
   }
   return passed;
 }
 
 template <bool kWithReport, bool kWithWarnings>
-[[gnu::flatten]] bool Check(std::string_view dump, std::string_view expectation, std::string* report,
-           std::vector<LineWarning>* warnings) {
+[[gnu::flatten]] bool Check(ByteSource& source, size_t block_size, std::string_view expectation,
+                            std::string* report, std::vector<LineWarning>* warnings) {
   ExpectationReader lines(expectation);
   if (kWithReport) {
     // A report line is about three times as long as its expectation line;
@@ -89,11 +96,11 @@ template <bool kWithReport, bool kWithWarnings>
     *report = kReportHeader;
     report->reserve(report->size() + std::min(4 * expectation.size(), kLargestGuess));
   }
-  DumpCursor cursor(dump);
+  DumpStream dump(source, block_size);
   bool passed = true;
   ExpectedLine line;
   while (lines.Next(line)) {
-    passed = CheckLine<kWithReport, kWithWarnings>(line, cursor, report, warnings) && passed;
+    passed = CheckLine<kWithReport, kWithWarnings>(line, dump, report, warnings) && passed;
   }
   return passed;
 }
@@ -105,15 +112,27 @@ Fixed BinaryValue(std::string_view bytes) {
   return ShortBinaryValue(bytes);
 }
 
+bool CompareFile(ByteSource& dump, std::string_view expectation, std::string& report,
+                 size_t block_size) {
+  return Check<true, false>(dump, block_size, expectation, &report, nullptr);
+}
+
+bool CheckPasses(ByteSource& dump, std::string_view expectation,
+                 std::vector<LineWarning>* warnings, size_t block_size) {
+  if (warnings) return Check<false, true>(dump, block_size, expectation, nullptr, warnings);
+  return Check<false, false>(dump, block_size, expectation, nullptr, nullptr);
+}
+
 bool CompareFile(std::string_view dump, std::string_view expectation,
                  std::string& report) {
-  return Check<true, false>(dump, expectation, &report, nullptr);
+  MemorySource source(dump);
+  return CompareFile(source, expectation, report);
 }
 
 bool CheckPasses(std::string_view dump, std::string_view expectation,
                  std::vector<LineWarning>* warnings) {
-  if (warnings) return Check<false, true>(dump, expectation, nullptr, warnings);
-  return Check<false, false>(dump, expectation, nullptr, nullptr);
+  MemorySource source(dump);
+  return CheckPasses(source, expectation, warnings);
 }
 
 }  // namespace tester

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dump_stream.h"
 #include "expectation.h"
 #include "fixed_point.h"
 #include "line_warnings.h"
@@ -13,14 +14,23 @@ namespace tester {
 
 // Checks one memory dump against one expectation text, line by line, and sets
 // report to the difference report (header plus a line per expectation line).
-// Returns true when every line passes. Raises Error for a malformed line or an
-// overflowing value; the report is then incomplete and must not be used.
-bool CompareFile(std::string_view dump, std::string_view expectation,
-                 std::string& report);
+// Returns true when every line passes. Raises Error for a malformed line, an
+// overflowing value or a dump that cannot be read; the report is then
+// incomplete and must not be used. The dump is read from its first byte,
+// block_size bytes at a time.
+bool CompareFile(ByteSource& dump, std::string_view expectation, std::string& report,
+                 size_t block_size = kDumpBlockSize);
 
 // CompareFile's result and errors without building the report, for callers
 // that need the report only when the check fails. warnings, when given, gets
 // the doubts about the lines checked.
+bool CheckPasses(ByteSource& dump, std::string_view expectation,
+                 std::vector<LineWarning>* warnings = nullptr,
+                 size_t block_size = kDumpBlockSize);
+
+// The same for a dump already in memory.
+bool CompareFile(std::string_view dump, std::string_view expectation,
+                 std::string& report);
 bool CheckPasses(std::string_view dump, std::string_view expectation,
                  std::vector<LineWarning>* warnings = nullptr);
 

@@ -39,9 +39,9 @@ std::string NumberProblem(const ExpectedLine& line, ValueForm form, Fixed expect
   return "";
 }
 
-std::string PastTheEnd(const ExpectedLine& line, std::string_view found) {
+std::string PastTheEnd(const ExpectedLine& line, size_t found_size) {
   return "the " + TrimmedType(line.type) + " field runs past the end of the dump: it has " +
-         std::to_string(found.size()) + " of its " + ByteCount(line.field.width);
+         std::to_string(found_size) + " of its " + ByteCount(line.field.width);
 }
 
 void Add(const ExpectedLine& line, std::string text, std::vector<LineWarning>& out) {
@@ -51,16 +51,16 @@ void Add(const ExpectedLine& line, std::string text, std::vector<LineWarning>& o
 }  // namespace
 
 void WarnAboutNumberLine(const ExpectedLine& line, ValueForm form, Fixed expected,
-                         std::string_view found, std::vector<LineWarning>& out) {
+                         size_t found_size, std::vector<LineWarning>& out) {
   if (line.value == "NOCHECK") form = ValueForm::kNumber, expected = 0;
   std::string problem = NumberProblem(line, form, expected);
-  if (problem.empty() && found.size() < static_cast<size_t>(line.field.width)) {
-    problem = PastTheEnd(line, found);
+  if (problem.empty() && found_size < static_cast<size_t>(line.field.width)) {
+    problem = PastTheEnd(line, found_size);
   }
   Add(line, std::move(problem), out);
 }
 
-void WarnAboutTextLine(const ExpectedLine& line, std::string_view found,
+void WarnAboutTextLine(const ExpectedLine& line, size_t found_size,
                        std::vector<LineWarning>& out) {
   const size_t width = static_cast<size_t>(line.field.width);
   if (line.value.size() != width) {
@@ -69,8 +69,8 @@ void WarnAboutTextLine(const ExpectedLine& line, std::string_view found,
             ByteCount(line.value.size()) + " long, not " + std::to_string(width) +
             ": the line can never pass",
         out);
-  } else if (found.size() < width) {
-    Add(line, PastTheEnd(line, found), out);
+  } else if (found_size < width) {
+    Add(line, PastTheEnd(line, found_size), out);
   }
 }
 

@@ -42,11 +42,12 @@ inline bool TextLineIsSound(const ExpectedLine& line, size_t found_size) {
 }
 
 // Adds the warning of a checked INT line (none when it is sound or NOCHECK).
+// found_size is how many bytes the dump had for the field.
 void WarnAboutNumberLine(const ExpectedLine& line, ValueForm form, Fixed expected,
-                         std::string_view found, std::vector<LineWarning>& out);
+                         size_t found_size, std::vector<LineWarning>& out);
 
 // Adds the warning of a checked ASCII line (none when it is sound).
-void WarnAboutTextLine(const ExpectedLine& line, std::string_view found,
+void WarnAboutTextLine(const ExpectedLine& line, size_t found_size,
                        std::vector<LineWarning>& out);
 
 }  // namespace tester

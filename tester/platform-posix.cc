@@ -154,18 +154,17 @@ class PosixInputFile : public InputFile {
   int64_t Size() const override { return size_; }
   uint32_t Permissions() const override { return permissions_; }
 
-  // Reads up to the end of the file, even if its size changed since the open.
-  FileContent ReadAll() override {
-    try {
-      return FileContent::ReadUntilEnd(size_, [this](char* into, size_t room) {
-        for (;;) {
-          const ssize_t got = read(fd_, into, room);
-          if (got >= 0) return static_cast<size_t>(got);
-          if (errno != EINTR) throw FileError(Phrase::kCannotRead, path_, errno);
-        }
-      });
-    } catch (const std::bad_alloc&) {
-      throw FileError(Phrase::kCannotRead, path_, ENOMEM);
+  size_t Read(char* into, size_t room) override {
+    for (;;) {
+      const ssize_t got = read(fd_, into, room);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) throw FileError(Phrase::kCannotRead, path_, errno);
+    }
+  }
+
+  void Seek(uint64_t offset) override {
+    if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+      throw FileError(Phrase::kCannotRead, path_, errno);
     }
   }
 

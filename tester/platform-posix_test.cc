@@ -195,7 +195,15 @@ TEST_F(PosixPlatformTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
   Put(dir_ / "d.s.map", bytes);
   auto file = platform_->OpenOrCreate((dir_ / "d.s.map").string());
   EXPECT_EQ(file->Size(), 8);
-  EXPECT_EQ(file->ReadAll().view(), bytes);
+  EXPECT_EQ(ReadAll(*file).view(), bytes);
+  // Read again from an offset, in blocks, to the end.
+  file->Seek(3);
+  char block[3];
+  ASSERT_EQ(file->Read(block, sizeof block), 3u);
+  EXPECT_EQ(std::string_view(block, 3), "\nVA");
+  ASSERT_EQ(file->Read(block, sizeof block), 2u);
+  EXPECT_EQ(std::string_view(block, 2), "LO");
+  EXPECT_EQ(file->Read(block, sizeof block), 0u);
   auto created = platform_->OpenOrCreate((dir_ / "new.tst").string());
   EXPECT_EQ(created->Size(), 0);
   EXPECT_TRUE(fs::exists(dir_ / "new.tst"));

@@ -136,19 +136,20 @@ class Win32InputFile : public InputFile {
   int64_t Size() const override { return size_; }
   uint32_t Permissions() const override { return kAnyAccess; }
 
-  // Reads up to the end of the file, even if its size changed since the open.
-  FileContent ReadAll() override {
-    try {
-      return FileContent::ReadUntilEnd(size_, [this](char* into, size_t room) {
-        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
-        DWORD got = 0;
-        if (!ReadFile(file_.get(), into, wanted, &got, nullptr)) {
-          throw FileError(Phrase::kCannotRead, path_, GetLastError());
-        }
-        return static_cast<size_t>(got);
-      });
-    } catch (const std::bad_alloc&) {
-      throw FileError(Phrase::kCannotRead, path_, ERROR_NOT_ENOUGH_MEMORY);
+  size_t Read(char* into, size_t room) override {
+    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file_.get(), into, wanted, &got, nullptr)) {
+      throw FileError(Phrase::kCannotRead, path_, GetLastError());
+    }
+    return static_cast<size_t>(got);
+  }
+
+  void Seek(uint64_t offset) override {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN)) {
+      throw FileError(Phrase::kCannotRead, path_, GetLastError());
     }
   }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dump_stream.h"
 #include "error.h"
 #include "file_content.h"
 #include "phrases.h"
@@ -25,17 +26,21 @@ struct LogRescue {
   std::string path;  // the file, for kFile
 };
 
-// A file opened for one test; closed (errors ignored) when destroyed.
-class InputFile {
+// A file opened for one test, read in blocks; closed (errors ignored) when
+// destroyed. Reading and seeking raise Error naming the file and the reason.
+class InputFile : public ByteSource {
  public:
-  virtual ~InputFile() = default;
-  virtual int64_t Size() const = 0;
   // Who may read, write and run it, as POSIX permission bits (kAnyAccess
   // where the system keeps no such bits).
   virtual uint32_t Permissions() const = 0;
-  // The whole content, byte for byte. Raises Error when it cannot be read.
-  virtual FileContent ReadAll() = 0;
 };
+
+// The file's content from where reading stands to its end, byte for byte,
+// even if it grew since it was opened.
+inline FileContent ReadAll(InputFile& file) {
+  return FileContent::ReadUntilEnd(static_cast<size_t>(file.Size()),
+                                   [&file](char* into, size_t room) { return file.Read(into, room); });
+}
 
 // Everything the checker asks of the operating system. File operations raise
 // Error with a description that names the file and the reason.

@@ -141,20 +141,20 @@ class FakePlatform : public Platform {
       const auto found = owner_.permissions.find(path_);
       return found == owner_.permissions.end() ? kAnyAccess : found->second;
     }
-    FileContent ReadAll() override {
+    size_t Read(char* into, size_t room) override {
       if (owner_.too_big.count(path_)) throw std::bad_alloc();
-      std::string_view rest = owner_.files[path_];
-      return FileContent::ReadUntilEnd(rest.size(), [&rest](char* into, size_t room) {
-        const size_t taken = std::min(room, rest.size());
-        rest.copy(into, taken);
-        rest.remove_prefix(taken);
-        return taken;
-      });
+      const std::string& bytes = owner_.files[path_];
+      if (at_ >= bytes.size()) return 0;
+      const size_t taken = bytes.copy(into, room, at_);
+      at_ += taken;
+      return taken;
     }
+    void Seek(uint64_t offset) override { at_ = offset; }
 
    private:
     FakePlatform& owner_;
     std::string path_;
+    uint64_t at_ = 0;
   };
 };
 

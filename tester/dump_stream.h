@@ -1,0 +1,92 @@
+#ifndef TESTER_DUMP_STREAM_H_
+#define TESTER_DUMP_STREAM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tester {
+
+// Bytes read in order, from a file or from memory.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The size when opened: a hint, the bytes may still change.
+  virtual int64_t Size() const = 0;
+  // Up to room bytes put at into; 0 only at the end. Raises Error.
+  virtual size_t Read(char* into, size_t room) = 0;
+  // The next Read starts offset bytes from the beginning. Raises Error.
+  virtual void Seek(uint64_t offset) = 0;
+};
+
+// A ByteSource over bytes already in memory.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
+  size_t Read(char* into, size_t room) override;
+  void Seek(uint64_t offset) override { at_ = offset; }
+
+ private:
+  std::string_view bytes_;
+  uint64_t at_ = 0;
+};
+
+// A dump is read this many bytes at a time: large enough that the system's
+// cost per read vanishes, small enough that a dump of any size costs little.
+constexpr size_t kDumpBlockSize = size_t{256} << 10;
+
+// One field of the dump: its size (its width, or fewer bytes where the dump
+// ends) and its bytes, all of them when there are at most as many as asked
+// to keep, else at least that many.
+struct DumpField {
+  std::string_view bytes;
+  size_t size = 0;
+};
+
+// The dump's fields, read one after another from a 1-based 32-bit position:
+// right after the first "VALO", or from the fourth byte when there is none.
+// Only a block of the dump is held at a time, so memory does not grow with
+// the dump; blocks of a few bytes read the same as one block of it all.
+class DumpStream {
+ public:
+  // Finds where the fields start, reading from the source's first byte.
+  // Raises OverflowError when the first marker lies beyond what the
+  // position holds.
+  DumpStream(ByteSource& source, size_t block_size = kDumpBlockSize);
+
+  // The next field of width bytes, keeping at least keep of them; always
+  // advances by width.
+  DumpField Take(int32_t width, size_t keep) {
+    const int32_t start = position_;
+    if (__builtin_add_overflow(position_, width, &position_)) ThrowOverflow();
+    const uint64_t offset = static_cast<uint64_t>(start) - 1 - window_offset_;
+    const size_t held = static_cast<size_t>(end_ - begin_);
+    if (offset <= held && static_cast<uint64_t>(width) <= held - offset) {
+      return {std::string_view(begin_ + offset, width), static_cast<size_t>(width)};
+    }
+    return TakeAcrossBlocks(static_cast<uint64_t>(start) - 1, width, keep);
+  }
+
+ private:
+  [[noreturn]] static void ThrowOverflow();
+  int32_t FindStart();
+  bool NextBlock();
+  DumpField TakeAcrossBlocks(uint64_t offset, uint64_t width, size_t keep);
+
+  ByteSource& source_;
+  size_t block_size_;
+  std::unique_ptr<char[]> buffer_;  // block_size_ bytes, and room for a marker's start
+  const char* begin_ = nullptr;     // the bytes held, from window_offset_ on
+  const char* end_ = nullptr;
+  uint64_t window_offset_ = 0;
+  bool at_end_ = false;
+  int32_t position_;
+  std::string kept_;  // a field that spans blocks
+};
+
+}  // namespace tester
+
+#endif  // TESTER_DUMP_STREAM_H_
