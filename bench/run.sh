@@ -115,12 +115,47 @@ for n in 2500 5000 10000 100000; do
     "$(echo "$t * 1000000 / $n" | bc -l)" "$(echo "$fastest * 1000000 / $n" | bc -l)"
 done
 
+peak_mib() {  # command... -> peak resident memory in MiB
+  local kb
+  kb=$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1)
+  echo "$kb / 1024" | bc -l
+}
+
 echo
-echo "== peak memory with a 256 MiB dump (target: <= 272 MiB, whatever the count)"
+echo "== peak memory with a 256 MiB dump (target: <= 16 MiB, whatever the count)"
 for dir in big big1000; do
-  kb=$(/usr/bin/time -f %M "$bin/tester/tester" "$data/$dir!*!/dev/null" 2>&1 >/dev/null | tail -n 1)
-  printf '%5d tests: %6.1f MiB\n' "$(ls "$data/$dir"/*.s | wc -l)" "$(echo "$kb / 1024" | bc -l)"
+  printf '%5d tests: %6.1f MiB\n' "$(ls "$data/$dir"/*.s | wc -l)" \
+    "$(peak_mib "$bin/tester/tester" "$data/$dir!*!/dev/null")"
 done
+
+# One test whose dump is a 3 GiB sparse file (no disk used): tester against
+# cat of the dump, in time and peak memory.
+huge_dump() {  # label, folder, bytes before the field
+  local label=$1 dir=$data/$2
+  if [ ! -f "$dir/a.s.map" ]; then
+    mkdir -p "$dir"
+    printf '%s\x07' "$3" >"$dir/a.partial"
+    truncate -s 3G "$dir/a.partial"
+    printf 'INT8,7' >"$dir/a.tst"
+    : >"$dir/a.s"
+    mv "$dir/a.partial" "$dir/a.s.map"
+  fi
+  measure --warmup 1 --runs 5 --export-csv "$results/$2.csv" \
+    "$(command_line "$bin/tester/tester" "$dir!*!/dev/null")" \
+    "$(command_line cat "$dir/a.s.map")"
+  local t c
+  t=$(median "$results/$2.csv" 1)
+  c=$(median "$results/$2.csv" 2)
+  printf '%-34s tester %7.3f s %6.1f MiB  cat %7.3f s %6.1f MiB  /cat %5.2f\n' "$label" \
+    "$t" "$(peak_mib "$bin/tester/tester" "$dir!*!/dev/null")" \
+    "$c" "$(peak_mib cat "$dir/a.s.map")" "$(ratio "$t" "$c")"
+}
+
+echo
+echo "== one 3 GiB dump (target: <= 16 MiB; with the marker at its start, a"
+echo "   fraction of cat; without a marker the whole dump is searched: ~1 cat)"
+huge_dump "marker at the start" huge3g_start VALO
+huge_dump "no marker (fields from byte 4)" huge3g_none abc
 
 echo
 echo "== scriptgen: 1,000,000 names against cat writing as many bytes (target: <= 2.0)"

@@ -213,6 +213,27 @@ run bash -c 'ulimit -v 400000 && exec "$@"' limited "$tester" "$dir!*!$dir/run.l
   >"$work/expected"
 check memory_limit 1 "$work/expected" "$dir/run.log"
 rm -rf "$work"
+
+# Dumps of 3 GiB (sparse: no disk used) under a limit of a tenth of that:
+# a dump is read a block at a time, so its size costs no memory. With the
+# marker at the start, with none (fields from the fourth byte: the whole
+# dump is searched), with the marker 1 GiB in, and a failing one, which is
+# read again for its report.
+new_case
+for name in start none deep failing; do : >"$dir/$name.s"; printf 'INT8,7\nINT16,0' >"$dir/$name.tst"; done
+printf 'VALO\x07' >"$dir/start.s.map"
+printf 'abc\x07' >"$dir/none.s.map"
+printf 'VALO\x01' >"$dir/failing.s.map"
+truncate -s 1G "$dir/deep.s.map" && printf 'VALO\x07' >>"$dir/deep.s.map"
+truncate -s 3G "$dir"/*.s.map
+run bash -c 'ulimit -v 300000 && exec "$@"' limited "$tester" "$dir!*!$dir/run.log"
+{ line deep '. TEST OK'; line failing '. HUBO DIFERENCIAS (ver archivo failing.dif)'
+  line none '. TEST OK'; line start '. TEST OK'; summary 0 0 0 1 3 4; } >"$work/expected"
+check huge_sparse_dumps 1 "$work/expected" "$dir/run.log"
+printf '1\tINT8\t\t7\t\t\t1\t\t\t***\r\n2\tINT16\t\t0\t\t\t0\t\t\t \r\n' >"$work/rows"
+[ "$(tail -n 2 "$dir/failing.dif")" = "$(cat "$work/rows")" ]
+verdict huge_sparse_dump_report $? "failing.dif: $(cat -A "$dir/failing.dif")"
+rm -rf "$work"
 fi
 
 # A file-size limit of 1 KiB: the log append fails whole (the old log as it
