@@ -64,13 +64,13 @@ bool CheckLine(const ExpectedLine& line, DumpStream& dump, std::string* report,
     }
     return passed;
   }
-  const std::string_view found = dump.Take(line.field.width, line.field.width).bytes;
+  size_t found_size;
+  const Fixed actual = static_cast<Fixed>(dump.TakeNumber(line.field.width, found_size)) * kFixedScale;
   // The usual value is a whole number; only an unusual one needs its form.
   Fixed expected;
   ValueForm form = ValueForm::kNumber;
   const bool usual = ReadUsualNumber(line, expected);
   if (!usual) expected = ValorByDouble(line.value, kWithWarnings ? &form : nullptr);
-  const Fixed actual = ShortBinaryValue(found);
   const bool passed = expected == actual || line.value == "NOCHECK";
   if (kWithReport) {
     AppendReportLine(*report, line.number, line.type, FormatFixed(expected),
@@ -78,9 +78,9 @@ bool CheckLine(const ExpectedLine& line, DumpStream& dump, std::string* report,
   }
   if (kWithWarnings) {
     const size_t width = static_cast<size_t>(line.field.width);
-    const bool sound = usual ? FitsInField(expected, line.field.width) && found.size() == width
-                             : NumberLineIsSound(form, expected, line.field.width, found.size());
-    if (!sound) WarnAboutNumberLine(line, form, expected, found.size(), *warnings);
+    const bool sound = usual ? FitsInField(expected, line.field.width) && found_size == width
+                             : NumberLineIsSound(form, expected, line.field.width, found_size);
+    if (!sound) WarnAboutNumberLine(line, form, expected, found_size, *warnings);
   }
   return passed;
 }

@@ -13,6 +13,8 @@ namespace {
 constexpr std::string_view kMarker = "VALO";
 // The bytes of a block kept for the next one, where a marker may start.
 constexpr size_t kCarried = kMarker.size() - 1;
+// TakeNumber loads four bytes where a field of one may be the last held.
+constexpr size_t kNumberLoadRoom = 3;
 // Without a marker, fields start at the fourth byte.
 constexpr int32_t kStartWithoutMarker = 4;
 
@@ -32,7 +34,9 @@ DumpStream::DumpStream(ByteSource& source, size_t block_size)
   const int64_t size = std::max<int64_t>(source.Size(), 0);
   block_size_ = static_cast<size_t>(
       std::clamp<uint64_t>(static_cast<uint64_t>(size) + 1, 1, std::max<size_t>(block_size, 1)));
-  buffer_.reset(new char[block_size_ + kCarried]);
+  const size_t capacity = block_size_ + kCarried;
+  buffer_.reset(new char[capacity + kNumberLoadRoom]);
+  std::memset(buffer_.get() + capacity, 0, kNumberLoadRoom);
   position_ = FindStart();
 }
 

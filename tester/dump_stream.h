@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,28 @@ class DumpStream {
     return TakeAcrossBlocks(static_cast<uint64_t>(start) - 1, width, keep);
   }
 
+  // The next field of width 1, 2 or 4 bytes as a big-endian number, and
+  // how many of them the dump had (fewer where it ends: the number of those).
+  uint32_t TakeNumber(int32_t width, size_t& size) {
+    const int32_t start = position_;
+    if (__builtin_add_overflow(position_, width, &position_)) ThrowOverflow();
+    const uint64_t offset = static_cast<uint64_t>(start) - 1 - window_offset_;
+    const size_t held = static_cast<size_t>(end_ - begin_);
+    if (offset <= held && static_cast<uint64_t>(width) <= held - offset) {
+      // Four bytes are always there to load (the buffer has room after its
+      // end); those past the field are shifted out.
+      uint32_t word;
+      std::memcpy(&word, begin_ + offset, sizeof word);
+      size = static_cast<size_t>(width);
+      return __builtin_bswap32(word) >> (32 - 8 * width);
+    }
+    const DumpField field = TakeAcrossBlocks(static_cast<uint64_t>(start) - 1, width, width);
+    size = field.size;
+    uint32_t value = 0;
+    for (const char byte : field.bytes) value = value << 8 | static_cast<unsigned char>(byte);
+    return value;
+  }
+
  private:
   [[noreturn]] static void ThrowOverflow();
   int32_t FindStart();
@@ -78,7 +101,8 @@ class DumpStream {
 
   ByteSource& source_;
   size_t block_size_;
-  std::unique_ptr<char[]> buffer_;  // block_size_ bytes, and room for a marker's start
+  // block_size_ bytes, room for a marker's start, and for a number's load
+  std::unique_ptr<char[]> buffer_;
   const char* begin_ = nullptr;     // the bytes held, from window_offset_ on
   const char* end_ = nullptr;
   uint64_t window_offset_ = 0;

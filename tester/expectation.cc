@@ -128,12 +128,54 @@ constexpr std::array<int8_t, 256> kHexDigitOf = [] {
   return table;
 }();
 
+// Eight bytes from p, the first in the lowest byte.
+uint64_t LoadEight(const char* p) {
+  uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  bytes = __builtin_bswap64(bytes);
+#endif
+  return bytes;
+}
+
+constexpr uint64_t kEachByte = 0x0101010101010101;
+
+// Per byte, 0x80 where the byte (below 0x80) is at least c.
+constexpr uint64_t AtLeast(uint64_t low_bytes, unsigned c) {
+  return (low_bytes + (0x80 - c) * kEachByte) & (0x80 * kEachByte);
+}
+
+// The value of `count` (1 to 8) hexadecimal digits (0-9, A-F), read from the
+// eight bytes that start at digits all at once, as decimal digits are; false
+// when one of the count bytes is not such a digit.
+bool ReadUpToEightHexDigits(const char* digits, size_t count, uint64_t& value) {
+  const uint64_t x = LoadEight(digits);
+  const uint64_t low = x & (0x7F * kEachByte);
+  const uint64_t digit = (AtLeast(low, '0') & ~AtLeast(low, '9' + 1)) |
+                         (AtLeast(low, 'A') & ~AtLeast(low, 'F' + 1));
+  const uint64_t wanted = (0x80 * kEachByte) >> (8 * (8 - count));
+  if (((digit & ~x) & wanted) != wanted) return false;
+  uint64_t v = (x & (0x0F * kEachByte)) + 9 * ((x >> 6) & kEachByte);  // 'A' is 1 + 9
+  v = __builtin_bswap64(v << (8 * (8 - count)));  // the last digit lowest; zeros lead
+  v = (v | (v >> 4)) & 0x00FF00FF00FF00FF;
+  v = (v | (v >> 8)) & 0x0000FFFF0000FFFF;
+  value = (v | (v >> 16)) & 0x00000000FFFFFFFF;
+  return true;
+}
+
 // Valor's value of "0X" + digits when every digit is valid, in integers;
 // false (nothing raised) when one is not, for the walk that raises at the
 // right one. Each of the walk's terms, digit * 16^k * 10000, is exact in a
 // double, so its sum overflows exactly when the whole value times 10000
-// leaves the int64 range.
-bool ReadHexValue(std::string_view digits, Fixed& value) {
+// leaves the int64 range. Up to eight digits are read at once when eight
+// bytes from the first may be read (readable_end).
+bool ReadHexValue(std::string_view digits, const char* readable_end, Fixed& value) {
+  if (digits.size() <= 8 && readable_end - digits.data() >= 8) {
+    uint64_t whole;
+    if (!ReadUpToEightHexDigits(digits.data(), digits.size(), whole)) return false;
+    value = static_cast<Fixed>(whole) * kFixedScale;
+    return true;
+  }
   constexpr uint64_t kLargest = std::numeric_limits<Fixed>::max() / kFixedScale;
   uint64_t whole = 0;
   bool overflow = false;
@@ -148,14 +190,12 @@ bool ReadHexValue(std::string_view digits, Fixed& value) {
   return true;
 }
 
-// Eight bytes from p, the first in the lowest byte.
-uint64_t LoadEight(const char* p) {
-  uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  bytes = __builtin_bswap64(bytes);
-#endif
-  return bytes;
+// The value of eight decimal digits, the first in the lowest byte, each
+// byte already less '0'.
+uint64_t EightDigitsValue(uint64_t v) {
+  v = v * 10 + (v >> 8);  // pairs of digits
+  return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
 }
 
 // The value of `count` (1 to 8) decimal digits, read from the eight bytes
@@ -166,15 +206,38 @@ bool ReadUpToEightDigits(const char* digits, size_t count, uint64_t& value) {
   uint64_t v = LoadEight(digits) - 0x3030303030303030;
   v <<= 8 * (8 - count);  // the bytes after the digits go; zeros lead
   if (((v + 0x7676767676767676) | v) & 0x8080808080808080) return false;
-  v = v * 10 + (v >> 8);  // pairs of digits
-  value = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-           (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  value = EightDigitsValue(v);
   return true;
 }
 
-// Up to 11 digits, eight bytes at a time when eight bytes from the first
-// digit may be read (readable_end), else one by one.
+#ifdef __SIZEOF_INT128__
+// ReadUpToEightDigits for 1 to 16 digits from sixteen bytes, with no branch
+// on how many there are.
+bool ReadUpToSixteenDigits(const char* digits, size_t count, uint64_t& value) {
+  using Sixteen = unsigned __int128;
+  // Each half on its own: a byte below '0' borrows only from later bytes.
+  Sixteen v = static_cast<Sixteen>(LoadEight(digits + 8) - 0x30 * kEachByte) << 64 |
+              (LoadEight(digits) - 0x30 * kEachByte);
+  v <<= 8 * (16 - count);  // the bytes after the digits go; zeros lead
+  const uint64_t high = static_cast<uint64_t>(v);
+  const uint64_t low = static_cast<uint64_t>(v >> 64);
+  if ((((high + 0x76 * kEachByte) | high) | ((low + 0x76 * kEachByte) | low)) &
+      (0x80 * kEachByte)) {
+    return false;
+  }
+  value = EightDigitsValue(high) * 100000000 + EightDigitsValue(low);
+  return true;
+}
+#endif
+
+// Up to 11 digits, eight or sixteen bytes at a time when as many bytes from
+// the first digit may be read (readable_end), else one by one.
 bool ReadDigits(std::string_view digits, const char* readable_end, uint64_t& value) {
+#ifdef __SIZEOF_INT128__
+  if (readable_end - digits.data() >= 16) {
+    return ReadUpToSixteenDigits(digits.data(), digits.size(), value);
+  }
+#endif
   if (readable_end - digits.data() >= 8) {
     if (digits.size() <= 8) return ReadUpToEightDigits(digits.data(), digits.size(), value);
     uint64_t high, low;
@@ -214,7 +277,7 @@ bool ReadPlainInteger(std::string_view text, const char* readable_end, Fixed& va
 bool ReadUsualValue(std::string_view text, const char* readable_end, Fixed& value) {
   if (IsHexadecimalValue(text)) {
     // "0X" alone is 0 too, but the general reading tells it has no digits.
-    return text.size() > 2 && ReadHexValue(text.substr(2), value);
+    return text.size() > 2 && ReadHexValue(text.substr(2), readable_end, value);
   }
   return ReadPlainInteger(text, readable_end, value);
 }
@@ -265,13 +328,21 @@ constexpr uint64_t Word(std::string_view bytes) {
 
 // The width of INT8, INT16 or INT32 in any case, or 0: worked out with no
 // branch, as the types of a suite's lines follow no pattern a processor
-// could guess.
+// could guess. The type's bytes, "int" folded to lower case, are compared
+// whole; a type of 8 bytes or more is none of these.
 int32_t IntWidth(std::string_view type, const char* readable_end) {
   const size_t size = type.size();
-  const uint64_t kept = size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
-  const uint64_t word = (FirstEight(type, readable_end) | 0x202020) & kept;  // "int" folded
-  return ((word == Word("int8")) & (size == 4)) | ((word == Word("int16")) & (size == 5)) << 1 |
-         ((word == Word("int32")) & (size == 5)) << 2;
+  const uint64_t kept = ((uint64_t{1} << (8 * (size & 7))) - 1) & (0 - uint64_t{size < 8});
+  const uint64_t word = (FirstEight(type, readable_end) | 0x202020) & kept;
+  // A NUL among the type's bytes must not pass for the end of a shorter type.
+  const uint64_t key = word | static_cast<uint64_t>(size) << 56;
+  // The fourth byte tells the three apart ('8', '1', '3'): one compare.
+  static constexpr uint64_t kKeys[4] = {Word("int8") | uint64_t{4} << 56,
+                                        Word("int16") | uint64_t{5} << 56, 0,
+                                        Word("int32") | uint64_t{5} << 56};
+  static constexpr int32_t kWidths[4] = {1, 2, 0, 4};
+  const size_t candidate = (key >> 24) & 3;
+  return kWidths[candidate] & -static_cast<int32_t>(kKeys[candidate] == key);
 }
 
 // A type written the usual way, with no blanks: INT8, INT16, INT32 in any
@@ -305,20 +376,74 @@ FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
 }
 
 
-// Bit i set when bytes[i] is a comma or a LF.
-unsigned MarksIn(const char* bytes, size_t size) {
+// A line's LF (none on the last line) and its first two commas.
+struct LineMarks {
+  const char* line_feed = nullptr;
+  const char* comma[2] = {nullptr, nullptr};
+  int commas = 0;
+};
+
+constexpr size_t kChunk = 32;
+
+// Bit i set in line_feeds when chunk[i] is a LF, in commas when a comma.
+void MarksOfChunk(const char* chunk, uint32_t& line_feeds, uint32_t& commas) {
 #ifdef __SSE2__
-  if (size == 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(',')),
-                                          _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16));
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i comma = _mm_set1_epi8(',');
+  line_feeds = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, line_feed))) |
+               static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, line_feed))) << 16;
+  commas = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, comma))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, comma))) << 16;
+#else
+  line_feeds = commas = 0;
+  for (size_t i = 0; i < kChunk; ++i) {
+    line_feeds |= static_cast<uint32_t>(chunk[i] == '\n') << i;
+    commas |= static_cast<uint32_t>(chunk[i] == ',') << i;
   }
 #endif
-  unsigned marks = 0;
-  for (size_t i = 0; i < size; ++i) {
-    if (bytes[i] == ',' || bytes[i] == '\n') marks |= 1u << i;
+}
+
+// The marks of the line that starts at start, found 32 bytes at a time: a
+// usual line takes one look, with no guess about where its marks lie.
+LineMarks FindLineMarks(const char* start, const char* text_end) {
+  LineMarks marks;
+  for (const char* chunk = start; chunk < text_end; chunk += kChunk) {
+    uint32_t line_feeds, commas;
+    if (static_cast<size_t>(text_end - chunk) >= kChunk) {
+      MarksOfChunk(chunk, line_feeds, commas);
+    } else {
+      char padded[kChunk] = {};  // the text's last bytes; zeros are no marks
+      std::memcpy(padded, chunk, text_end - chunk);
+      MarksOfChunk(padded, line_feeds, commas);
+    }
+    if (line_feeds != 0) commas &= (line_feeds & (0u - line_feeds)) - 1;  // before the LF
+    for (; commas != 0 && marks.commas < 2; commas &= commas - 1) {
+      marks.comma[marks.commas++] = chunk + __builtin_ctz(commas);
+    }
+    if (line_feeds != 0) {
+      marks.line_feed = chunk + __builtin_ctz(line_feeds);
+      break;
+    }
   }
   return marks;
+}
+
+// FindLineMarks for a usual line, whose LF lies in the 32 bytes from its
+// start, all of them readable; false (nothing found) for any other.
+bool FindShortLineMarks(const char* start, const char* text_end, LineMarks& marks) {
+  if (static_cast<size_t>(text_end - start) < kChunk) return false;
+  uint32_t line_feeds, commas;
+  MarksOfChunk(start, line_feeds, commas);
+  if (line_feeds == 0) return false;
+  commas &= (line_feeds & (0u - line_feeds)) - 1;
+  const uint32_t later_commas = commas & (commas - 1);
+  marks.line_feed = start + __builtin_ctz(line_feeds);
+  marks.comma[0] = start + __builtin_ctz(commas | 0x80000000u);
+  marks.comma[1] = start + __builtin_ctz(later_commas | 0x80000000u);
+  marks.commas = (commas != 0) + (later_commas != 0);
+  return true;
 }
 
 }  // namespace
@@ -347,32 +472,25 @@ ExpectationReader::ExpectationReader(std::string_view expectation) {
   if (last != text_.npos && last + 1 >= kMaxFieldPosition) throw OverflowError("GetField");
 }
 
-// The commas and LFs of the text are found sixteen bytes at a time, each
-// block once, and taken in order: a line costs the marks in it, not a walk
-// over its bytes.
 bool ExpectationReader::Next(ExpectedLine& line) {
   if (done_) return false;
   const char* const start = text_.data() + at_;
   const char* const text_end = text_.data() + text_.size();
-  const char* comma[2] = {nullptr, nullptr};
-  int commas = 0;
+  LineMarks marks;
+  if (!FindShortLineMarks(start, text_end, marks)) marks = FindLineMarks(start, text_end);
   const char* end = text_end;
-  const char* line_feed = nullptr;
-  while (const char* mark = NextMark()) {
-    if (*mark == '\n') {
-      line_feed = mark;
-      end = mark > start && mark[-1] == '\r' ? mark - 1 : mark;
-      break;
-    }
-    if (commas < 2) comma[commas++] = mark;
+  if (const char* const line_feed = marks.line_feed) {
+    end = line_feed > start && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
+    at_ = line_feed + 1 - text_.data();
+  } else {
+    at_ = text_.size();
   }
-  at_ = line_feed ? line_feed + 1 - text_.data() : text_.size();
   done_ = at_ == text_.size();
   line.number = ++number_;
   line.file_line = lines_before_ + number_;
   line.text = std::string_view(start, end - start);
   line.readable_end = text_end;
-  SplitFields(line, comma, commas, end);
+  SplitFields(line, marks.comma, marks.commas, end);
   line.field = ClassifyType(line.type, text_end);
   return true;
 }
@@ -391,19 +509,6 @@ void ExpectationReader::SplitFields(ExpectedLine& line, const char* const* comma
     line.type = std::string_view(start, comma[0] - start);
     line.value = std::string_view(comma[0] + 1, value_end - comma[0] - 1);
   }
-}
-
-// The next comma or LF of the text, or nullptr after the last.
-const char* ExpectationReader::NextMark() {
-  while (pending_ == 0) {
-    if (next_block_ >= text_.size()) return nullptr;
-    block_ = text_.data() + next_block_;
-    pending_ = MarksIn(block_, std::min(text_.size() - next_block_, kBlock));
-    next_block_ += kBlock;
-  }
-  const char* const mark = block_ + __builtin_ctz(pending_);
-  pending_ &= pending_ - 1;
-  return mark;
 }
 
 bool ReadUsualNumber(const ExpectedLine& line, Fixed& value) {

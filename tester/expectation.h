@@ -48,20 +48,14 @@ class ExpectationReader {
   bool Next(ExpectedLine& line);
 
  private:
-  static constexpr size_t kBlock = 16;
-
-  const char* NextMark();
   void SplitFields(ExpectedLine& line, const char* const* comma, int commas,
                    const char* end) const;
 
   std::string_view text_;
-  int lines_before_ = 0;         // file lines that end before the first line
-  int number_ = 0;               // of the last line read
-  size_t at_ = 0;                // where the next line starts
+  int lines_before_ = 0;  // file lines that end before the first line
+  int number_ = 0;        // of the last line read
+  size_t at_ = 0;         // where the next line starts
   bool done_ = false;
-  size_t next_block_ = 0;        // where the next block of marks starts
-  const char* block_ = nullptr;  // the block pending_ is of
-  unsigned pending_ = 0;         // its marks not yet taken
 };
 
 // The expected number of an INT line written the usual way (an integer of up
