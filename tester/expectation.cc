@@ -332,7 +332,9 @@ constexpr uint64_t Word(std::string_view bytes) {
 // whole; a type of 8 bytes or more is none of these.
 int32_t IntWidth(std::string_view type, const char* readable_end) {
   const size_t size = type.size();
-  const uint64_t kept = ((uint64_t{1} << (8 * (size & 7))) - 1) & (0 - uint64_t{size < 8});
+  static constexpr uint64_t kKept[9] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF,
+                                        0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0};
+  const uint64_t kept = kKept[std::min<size_t>(size, 8)];
   const uint64_t word = (FirstEight(type, readable_end) | 0x202020) & kept;
   // A NUL among the type's bytes must not pass for the end of a shorter type.
   const uint64_t key = word | static_cast<uint64_t>(size) << 56;
@@ -430,22 +432,6 @@ LineMarks FindLineMarks(const char* start, const char* text_end) {
   return marks;
 }
 
-// FindLineMarks for a usual line, whose LF lies in the 32 bytes from its
-// start, all of them readable; false (nothing found) for any other.
-bool FindShortLineMarks(const char* start, const char* text_end, LineMarks& marks) {
-  if (static_cast<size_t>(text_end - start) < kChunk) return false;
-  uint32_t line_feeds, commas;
-  MarksOfChunk(start, line_feeds, commas);
-  if (line_feeds == 0) return false;
-  commas &= (line_feeds & (0u - line_feeds)) - 1;
-  const uint32_t later_commas = commas & (commas - 1);
-  marks.line_feed = start + __builtin_ctz(line_feeds);
-  marks.comma[0] = start + __builtin_ctz(commas | 0x80000000u);
-  marks.comma[1] = start + __builtin_ctz(later_commas | 0x80000000u);
-  marks.commas = (commas != 0) + (later_commas != 0);
-  return true;
-}
-
 }  // namespace
 
 bool IsHexadecimalValue(std::string_view value) {
@@ -476,8 +462,41 @@ bool ExpectationReader::Next(ExpectedLine& line) {
   if (done_) return false;
   const char* const start = text_.data() + at_;
   const char* const text_end = text_.data() + text_.size();
-  LineMarks marks;
-  if (!FindShortLineMarks(start, text_end, marks)) marks = FindLineMarks(start, text_end);
+  if (!SplitShortLine(start, text_end, line)) SplitAnyLine(start, text_end, line);
+  done_ = at_ == text_.size();
+  line.number = ++number_;
+  line.file_line = lines_before_ + number_;
+  line.readable_end = text_end;
+  line.field = ClassifyType(line.type, text_end);
+  return true;
+}
+
+// A usual line, whose LF lies in the 32 bytes from its start, all of them
+// readable, is split from one look at those bytes and with no branch on
+// where its marks lie; false, with nothing done, for any other line.
+bool ExpectationReader::SplitShortLine(const char* start, const char* text_end,
+                                       ExpectedLine& line) {
+  if (static_cast<size_t>(text_end - start) < kChunk) return false;
+  uint32_t line_feeds, commas;
+  MarksOfChunk(start, line_feeds, commas);
+  if (line_feeds == 0) return false;
+  const unsigned line_feed = __builtin_ctz(line_feeds);
+  const unsigned end = line_feed - (line_feed > 0 && start[line_feed - 1] == '\r');
+  commas &= (1u << end) - 1;
+  // With no comma the type ends where the line does, and the value is the line.
+  const unsigned first_comma = __builtin_ctz(commas | 1u << end);
+  const unsigned value_end = __builtin_ctz((commas & (commas - 1)) | 1u << end);
+  const unsigned value_start = commas != 0 ? first_comma + 1 : 0;
+  line.text = std::string_view(start, end);
+  line.type = std::string_view(start, first_comma);
+  line.value = std::string_view(start + value_start, value_end - value_start);
+  at_ = start + line_feed + 1 - text_.data();
+  return true;
+}
+
+void ExpectationReader::SplitAnyLine(const char* start, const char* text_end,
+                                     ExpectedLine& line) {
+  const LineMarks marks = FindLineMarks(start, text_end);
   const char* end = text_end;
   if (const char* const line_feed = marks.line_feed) {
     end = line_feed > start && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
@@ -485,14 +504,8 @@ bool ExpectationReader::Next(ExpectedLine& line) {
   } else {
     at_ = text_.size();
   }
-  done_ = at_ == text_.size();
-  line.number = ++number_;
-  line.file_line = lines_before_ + number_;
   line.text = std::string_view(start, end - start);
-  line.readable_end = text_end;
   SplitFields(line, marks.comma, marks.commas, end);
-  line.field = ClassifyType(line.type, text_end);
-  return true;
 }
 
 void ExpectationReader::SplitFields(ExpectedLine& line, const char* const* comma,

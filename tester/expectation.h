@@ -48,6 +48,8 @@ class ExpectationReader {
   bool Next(ExpectedLine& line);
 
  private:
+  bool SplitShortLine(const char* start, const char* text_end, ExpectedLine& line);
+  void SplitAnyLine(const char* start, const char* text_end, ExpectedLine& line);
   void SplitFields(ExpectedLine& line, const char* const* comma, int commas,
                    const char* end) const;
 
