@@ -8,6 +8,7 @@
 #include <string>
 
 #include "error.h"
+#include "expectation.h"
 #include "fields.h"
 
 namespace tester {
@@ -92,6 +93,62 @@ TEST(ValorTest, RaisesOnBadHexDigitsAndOverflow) {
     }
   }
   EXPECT_EQ(Valor("0XFFFFFFFFFFFF"), 2814749767106550000);  // 16^12 - 1 fits
+}
+
+// Within an expectation a value has bytes after it, so it is read many
+// digits at once; it must read exactly as on its own, errors included.
+TEST(ValorTest, ValuesFollowedByMoreLinesReadAsOnTheirOwn) {
+  const std::string kValues[] = {
+      "0", "7", "12345678", "123456789", "99999999999", "12345678901", "123456789012",
+      "-12345678901", "+5", "-0", "007", "1x", "1 2", "", "-", "+",
+      "0X0", "0XF", "0XABCDEF12", "0X12345678", "0X123456789", "0XFFFFFFFF", "0X00000000FF",
+      "0X", "0XG", "0Xa", "0x1F", "0X1G", "0X-1", "0X 1", "0X12345G78", "0X1234567\x80",
+      "NOCHECK", "1e3", "1.5"};
+  const auto read = [](const std::string& text, auto reading) {
+    try {
+      return FormatFixed(reading(text));
+    } catch (const Error& error) {
+      return error.description;
+    }
+  };
+  for (const std::string& value : kValues) {
+    for (const std::string after : {"\r\nINT8,1\r\nINT8,2\r\nINT8,3", ",9999999999999999"}) {
+      SCOPED_TRACE(value + after);
+      const std::string expectation = "INT32," + value + after;
+      const auto in_line = [&](const std::string&) {
+        ExpectationReader lines(expectation);
+        ExpectedLine line;
+        lines.Next(line);
+        return ExpectedNumber(line, nullptr);
+      };
+      EXPECT_EQ(read(value, in_line), read(value, [](const std::string& text) {
+                  return ValorByDouble(text);
+                }));
+    }
+  }
+}
+
+TEST(ExpectationReaderTest, AsciiWidthsFollowedByMoreLinesReadAsOnTheirOwn) {
+  const struct {
+    std::string type;
+    int32_t width;
+  } cases[] = {{"ASCII[6]", 6},           {"ascii[123456789]", 123456789},
+               {"AsCiI[0]", 0},           {"ASCII[00000007]", 7},
+               {"ASCII[1234567890]", 1234567890}, {"ASCII[ 3]", 3},
+               {"ASCII[3x]", 3},          {"ASCII[2.5]", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string expectation = c.type + ",x\r\nINT8,1\r\nINT8,2\r\nINT16,3";
+    ExpectationReader lines(expectation);
+    ExpectedLine line;
+    try {
+      ASSERT_TRUE(lines.Next(line));
+    } catch (const Error& error) {
+      FAIL() << error.description;
+    }
+    EXPECT_EQ(line.field.width, c.width);
+    EXPECT_FALSE(line.field.is_number);
+  }
 }
 
 // Short decimals skip strtod; they must still give its very double.
