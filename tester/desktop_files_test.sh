@@ -86,6 +86,28 @@ first=$(sed -n 1p "$work/t/run.log")
 [ "$(sed -n 2p "$work/t/run.log")" = $'Archivo:b. TEST OK\r' ] || fail "b was not checked"
 end
 
+# Dumps larger than the reading block (256 KiB), read with ReadFile a block
+# at a time: the marker across the first block's end, an INT16 field across
+# it (after a long text field, which fails), and no marker at all (searched
+# to the end, then read again from the fourth byte).
+begin dumps_read_in_blocks
+for name in across field none; do : >"$work/t/$name.s"; done
+{ head -c 262142 /dev/zero; printf 'VALO\x07'; } >"$work/t/across.s.map"
+printf 'INT8,7' >"$work/t/across.tst"
+{ printf 'VALO'; head -c 262142 /dev/zero; printf '\x01\x02\x03'; } >"$work/t/field.s.map"
+printf 'ASCII[262142],x\r\nINT16,258' >"$work/t/field.tst"
+{ printf 'abc\x09'; head -c 600000 /dev/zero; } >"$work/t/none.s.map"
+printf 'INT8,9' >"$work/t/none.tst"
+dir=$(windows_path "$work/t")
+run_tester "$dir!*!$dir\\run.log"
+status=$?
+[ "$status" = 1 ] || fail "exit status $status"
+expected=$'Archivo:across. TEST OK\r\nArchivo:field. HUBO DIFERENCIAS (ver archivo field.dif)\r\nArchivo:none. TEST OK\r'
+[ "$(head -n 3 "$work/t/run.log")" = "$expected" ] || fail "log: $(head -n 3 "$work/t/run.log")"
+grep -q $'^2\tINT16\t\t258\t\t\t258\t\t\t \r$' "$work/t/field.dif" ||
+  fail "field.dif: $(cat -A "$work/t/field.dif")"
+end
+
 begin report_path_of_257_characters
 dir=$(windows_path "$work/t")
 base=$(printf 'r%.0s' $(seq $((257 - ${#dir} - 5))))
