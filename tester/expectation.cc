@@ -378,58 +378,29 @@ FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
 }
 
 
-// A line's LF (none on the last line) and its first two commas.
-struct LineMarks {
-  const char* line_feed = nullptr;
-  const char* comma[2] = {nullptr, nullptr};
-  int commas = 0;
-};
+constexpr size_t kBlock = 64;
 
-constexpr size_t kChunk = 32;
-
-// Bit i set in line_feeds when chunk[i] is a LF, in commas when a comma.
-void MarksOfChunk(const char* chunk, uint32_t& line_feeds, uint32_t& commas) {
+// Bit i set in marks when bytes[i] is a comma or a LF, in line_feeds when a
+// LF; size is at most 64.
+void MarksIn(const char* bytes, size_t size, uint64_t& marks, uint64_t& line_feeds) {
 #ifdef __SSE2__
-  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
-  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16));
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i comma = _mm_set1_epi8(',');
-  line_feeds = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, line_feed))) |
-               static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, line_feed))) << 16;
-  commas = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, comma))) |
-           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, comma))) << 16;
-#else
-  line_feeds = commas = 0;
-  for (size_t i = 0; i < kChunk; ++i) {
-    line_feeds |= static_cast<uint32_t>(chunk[i] == '\n') << i;
-    commas |= static_cast<uint32_t>(chunk[i] == ',') << i;
+  if (size == kBlock) {
+    marks = line_feeds = 0;
+    for (size_t i = 0; i < kBlock; i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      const __m128i line_feed = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
+      const __m128i mark = _mm_or_si128(line_feed, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
+      marks |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(mark))) << i;
+      line_feeds |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(line_feed))) << i;
+    }
+    return;
   }
 #endif
-}
-
-// The marks of the line that starts at start, found 32 bytes at a time: a
-// usual line takes one look, with no guess about where its marks lie.
-LineMarks FindLineMarks(const char* start, const char* text_end) {
-  LineMarks marks;
-  for (const char* chunk = start; chunk < text_end; chunk += kChunk) {
-    uint32_t line_feeds, commas;
-    if (static_cast<size_t>(text_end - chunk) >= kChunk) {
-      MarksOfChunk(chunk, line_feeds, commas);
-    } else {
-      char padded[kChunk] = {};  // the text's last bytes; zeros are no marks
-      std::memcpy(padded, chunk, text_end - chunk);
-      MarksOfChunk(padded, line_feeds, commas);
-    }
-    if (line_feeds != 0) commas &= (line_feeds & (0u - line_feeds)) - 1;  // before the LF
-    for (; commas != 0 && marks.commas < 2; commas &= commas - 1) {
-      marks.comma[marks.commas++] = chunk + __builtin_ctz(commas);
-    }
-    if (line_feeds != 0) {
-      marks.line_feed = chunk + __builtin_ctz(line_feeds);
-      break;
-    }
+  marks = line_feeds = 0;
+  for (size_t i = 0; i < size; ++i) {
+    line_feeds |= static_cast<uint64_t>(bytes[i] == '\n') << i;
+    marks |= static_cast<uint64_t>(bytes[i] == '\n' || bytes[i] == ',') << i;
   }
-  return marks;
 }
 
 }  // namespace
@@ -458,54 +429,49 @@ ExpectationReader::ExpectationReader(std::string_view expectation) {
   if (last != text_.npos && last + 1 >= kMaxFieldPosition) throw OverflowError("GetField");
 }
 
+// The commas and LFs of the text are found 64 bytes at a time, each block
+// once, and taken in order: a line costs the marks in it, not a walk over
+// its bytes, and where a line starts never waits for the line before.
 bool ExpectationReader::Next(ExpectedLine& line) {
   if (done_) return false;
   const char* const start = text_.data() + at_;
   const char* const text_end = text_.data() + text_.size();
-  if (!SplitShortLine(start, text_end, line)) SplitAnyLine(start, text_end, line);
+  const char* comma[2] = {nullptr, nullptr};
+  int commas = 0;
+  const char* end = text_end;
+  const char* line_feed = nullptr;
+  bool is_line_feed;
+  while (const char* mark = NextMark(is_line_feed)) {
+    if (is_line_feed) {
+      line_feed = mark;
+      end = mark > start && mark[-1] == '\r' ? mark - 1 : mark;
+      break;
+    }
+    if (commas < 2) comma[commas++] = mark;
+  }
+  at_ = line_feed ? line_feed + 1 - text_.data() : text_.size();
   done_ = at_ == text_.size();
   line.number = ++number_;
   line.file_line = lines_before_ + number_;
+  line.text = std::string_view(start, end - start);
   line.readable_end = text_end;
+  SplitFields(line, comma, commas, end);
   line.field = ClassifyType(line.type, text_end);
   return true;
 }
 
-// A usual line, whose LF lies in the 32 bytes from its start, all of them
-// readable, is split from one look at those bytes and with no branch on
-// where its marks lie; false, with nothing done, for any other line.
-bool ExpectationReader::SplitShortLine(const char* start, const char* text_end,
-                                       ExpectedLine& line) {
-  if (static_cast<size_t>(text_end - start) < kChunk) return false;
-  uint32_t line_feeds, commas;
-  MarksOfChunk(start, line_feeds, commas);
-  if (line_feeds == 0) return false;
-  const unsigned line_feed = __builtin_ctz(line_feeds);
-  const unsigned end = line_feed - (line_feed > 0 && start[line_feed - 1] == '\r');
-  commas &= (1u << end) - 1;
-  // With no comma the type ends where the line does, and the value is the line.
-  const unsigned first_comma = __builtin_ctz(commas | 1u << end);
-  const unsigned value_end = __builtin_ctz((commas & (commas - 1)) | 1u << end);
-  const unsigned value_start = commas != 0 ? first_comma + 1 : 0;
-  line.text = std::string_view(start, end);
-  line.type = std::string_view(start, first_comma);
-  line.value = std::string_view(start + value_start, value_end - value_start);
-  at_ = start + line_feed + 1 - text_.data();
-  return true;
-}
-
-void ExpectationReader::SplitAnyLine(const char* start, const char* text_end,
-                                     ExpectedLine& line) {
-  const LineMarks marks = FindLineMarks(start, text_end);
-  const char* end = text_end;
-  if (const char* const line_feed = marks.line_feed) {
-    end = line_feed > start && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
-    at_ = line_feed + 1 - text_.data();
-  } else {
-    at_ = text_.size();
+// The next comma or LF of the text, and which; nullptr after the last.
+const char* ExpectationReader::NextMark(bool& is_line_feed) {
+  while (pending_ == 0) {
+    if (next_block_ >= text_.size()) return nullptr;
+    block_ = text_.data() + next_block_;
+    MarksIn(block_, std::min(text_.size() - next_block_, kBlock), pending_, line_feeds_);
+    next_block_ += kBlock;
   }
-  line.text = std::string_view(start, end - start);
-  SplitFields(line, marks.comma, marks.commas, end);
+  const unsigned at = static_cast<unsigned>(__builtin_ctzll(pending_));
+  is_line_feed = (line_feeds_ >> at) & 1;
+  pending_ &= pending_ - 1;
+  return block_ + at;
 }
 
 void ExpectationReader::SplitFields(ExpectedLine& line, const char* const* comma,

@@ -48,16 +48,19 @@ class ExpectationReader {
   bool Next(ExpectedLine& line);
 
  private:
-  bool SplitShortLine(const char* start, const char* text_end, ExpectedLine& line);
-  void SplitAnyLine(const char* start, const char* text_end, ExpectedLine& line);
+  const char* NextMark(bool& is_line_feed);
   void SplitFields(ExpectedLine& line, const char* const* comma, int commas,
                    const char* end) const;
 
   std::string_view text_;
-  int lines_before_ = 0;  // file lines that end before the first line
-  int number_ = 0;        // of the last line read
-  size_t at_ = 0;         // where the next line starts
+  int lines_before_ = 0;         // file lines that end before the first line
+  int number_ = 0;               // of the last line read
+  size_t at_ = 0;                // where the next line starts
   bool done_ = false;
+  size_t next_block_ = 0;        // where the next block of marks starts
+  const char* block_ = nullptr;  // the block pending_ is of
+  uint64_t pending_ = 0;         // its marks not yet taken
+  uint64_t line_feeds_ = 0;      // which of its marks are LFs
 };
 
 // The expected number of an INT line written the usual way (an integer of up
