@@ -66,9 +66,7 @@ int32_t DumpStream::FindStart() {
     const std::string_view bytes(buffer, held);
     const size_t marker = bytes.find(kMarker, searched);
     if (marker != bytes.npos) {
-      begin_ = buffer;
-      end_ = buffer + held;
-      window_offset_ = buffer_offset;
+      Hold(buffer, held, buffer_offset);
       const uint64_t start = buffer_offset + marker + 1 + kMarker.size();
       if (start > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) ThrowOverflow();
       return static_cast<int32_t>(start);
@@ -76,32 +74,39 @@ int32_t DumpStream::FindStart() {
     searched = held >= kCarried ? held - kCarried : 0;
   }
   at_end_ = buffer_offset == 0;
-  if (at_end_) {
-    begin_ = buffer;
-    end_ = buffer + held;
-  } else {
+  if (!at_end_) {
     source_.Seek(0);
-    begin_ = end_ = buffer;
+    held = 0;
   }
-  window_offset_ = 0;
+  Hold(buffer, held, 0);
   return kStartWithoutMarker;
+}
+
+void DumpStream::Hold(const char* begin, size_t size, uint64_t offset) {
+  begin_ = begin;
+  end_ = begin + size;
+  window_offset_ = offset;
+  held_up_to_ = static_cast<int64_t>(std::min<uint64_t>(
+      offset + size + 1, static_cast<uint64_t>(std::numeric_limits<int32_t>::max())));
 }
 
 // Replaces the bytes held with the next block; false at the end of the dump.
 bool DumpStream::NextBlock() {
   if (at_end_) return false;
-  window_offset_ += static_cast<uint64_t>(end_ - begin_);
+  const uint64_t offset = window_offset_ + static_cast<uint64_t>(end_ - begin_);
   const size_t got = source_.Read(buffer_.get(), block_size_);
-  begin_ = buffer_.get();
-  end_ = begin_ + got;
+  Hold(buffer_.get(), got, offset);
   at_end_ = got == 0;
   return !at_end_;
 }
 
-DumpField DumpStream::TakeAcrossBlocks(uint64_t offset, uint64_t width, size_t keep) {
+// A field not wholly held, or one whose end the position cannot reach.
+DumpField DumpStream::TakeAcrossBlocks(int32_t width, size_t keep) {
+  uint64_t offset = static_cast<uint64_t>(position_) - 1;
+  if (__builtin_add_overflow(position_, width, &position_)) ThrowOverflow();
   kept_.clear();
   DumpField field;
-  while (field.size < width) {
+  while (field.size < static_cast<uint64_t>(width)) {
     const uint64_t held_end = window_offset_ + static_cast<uint64_t>(end_ - begin_);
     if (offset >= held_end) {
       if (!NextBlock()) break;

@@ -61,32 +61,22 @@ class DumpStream {
   // The next field of width bytes, keeping at least keep of them; always
   // advances by width.
   DumpField Take(int32_t width, size_t keep) {
-    const int32_t start = position_;
-    if (__builtin_add_overflow(position_, width, &position_)) ThrowOverflow();
-    const uint64_t offset = static_cast<uint64_t>(start) - 1 - window_offset_;
-    const size_t held = static_cast<size_t>(end_ - begin_);
-    if (offset <= held && static_cast<uint64_t>(width) <= held - offset) {
-      return {std::string_view(begin_ + offset, width), static_cast<size_t>(width)};
-    }
-    return TakeAcrossBlocks(static_cast<uint64_t>(start) - 1, width, keep);
+    if (const char* const held = TakeHeld(width)) return {std::string_view(held, width), static_cast<size_t>(width)};
+    return TakeAcrossBlocks(width, keep);
   }
 
   // The next field of width 1, 2 or 4 bytes as a big-endian number, and
   // how many of them the dump had (fewer where it ends: the number of those).
   uint32_t TakeNumber(int32_t width, size_t& size) {
-    const int32_t start = position_;
-    if (__builtin_add_overflow(position_, width, &position_)) ThrowOverflow();
-    const uint64_t offset = static_cast<uint64_t>(start) - 1 - window_offset_;
-    const size_t held = static_cast<size_t>(end_ - begin_);
-    if (offset <= held && static_cast<uint64_t>(width) <= held - offset) {
+    if (const char* const held = TakeHeld(width)) {
       // Four bytes are always there to load (the buffer has room after its
       // end); those past the field are shifted out.
       uint32_t word;
-      std::memcpy(&word, begin_ + offset, sizeof word);
+      std::memcpy(&word, held, sizeof word);
       size = static_cast<size_t>(width);
       return __builtin_bswap32(word) >> (32 - 8 * width);
     }
-    const DumpField field = TakeAcrossBlocks(static_cast<uint64_t>(start) - 1, width, width);
+    const DumpField field = TakeAcrossBlocks(width, width);
     size = field.size;
     uint32_t value = 0;
     for (const char byte : field.bytes) value = value << 8 | static_cast<unsigned char>(byte);
@@ -94,10 +84,22 @@ class DumpStream {
   }
 
  private:
+  // The next field when the bytes held have it all and the position does
+  // not overflow: it is taken and its first byte returned; else nullptr,
+  // with nothing taken.
+  const char* TakeHeld(int32_t width) {
+    const int64_t next = static_cast<int64_t>(position_) + width;
+    if (next > held_up_to_) return nullptr;
+    const char* const field = begin_ + (position_ - 1 - window_offset_);
+    position_ = static_cast<int32_t>(next);
+    return field;
+  }
+
   [[noreturn]] static void ThrowOverflow();
   int32_t FindStart();
+  void Hold(const char* begin, size_t size, uint64_t offset);
   bool NextBlock();
-  DumpField TakeAcrossBlocks(uint64_t offset, uint64_t width, size_t keep);
+  DumpField TakeAcrossBlocks(int32_t width, size_t keep);
 
   ByteSource& source_;
   size_t block_size_;
@@ -106,6 +108,9 @@ class DumpStream {
   const char* begin_ = nullptr;     // the bytes held, from window_offset_ on
   const char* end_ = nullptr;
   uint64_t window_offset_ = 0;
+  // The position just past the bytes held, or past the last position when
+  // that comes first: a field that ends by then is read in place.
+  int64_t held_up_to_ = 0;
   bool at_end_ = false;
   int32_t position_;
   std::string kept_;  // a field that spans blocks

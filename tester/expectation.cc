@@ -210,6 +210,26 @@ bool ReadUpToEightDigits(const char* digits, size_t count, uint64_t& value) {
   return true;
 }
 
+// The value of sixteen decimal digits, eight in each word as
+// EightDigitsValue takes them, first the most significant.
+uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
+#ifdef __SSE2__
+  // Both words at once: pairs, then groups of four, then of eight.
+  const __m128i digits = _mm_set_epi64x(static_cast<int64_t>(last), static_cast<int64_t>(first));
+  const __m128i pairs =
+      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                    _mm_srli_epi16(digits, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours),
+                                        _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000));
+  const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+  const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  return uint64_t{high} * 100000000 + low;
+#else
+  return EightDigitsValue(first) * 100000000 + EightDigitsValue(last);
+#endif
+}
+
 #ifdef __SIZEOF_INT128__
 // ReadUpToEightDigits for 1 to 16 digits from sixteen bytes, with no branch
 // on how many there are.
@@ -225,7 +245,7 @@ bool ReadUpToSixteenDigits(const char* digits, size_t count, uint64_t& value) {
       (0x80 * kEachByte)) {
     return false;
   }
-  value = EightDigitsValue(high) * 100000000 + EightDigitsValue(low);
+  value = SixteenDigitsValue(high, low);
   return true;
 }
 #endif
