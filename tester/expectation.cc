@@ -327,10 +327,6 @@ int32_t AsciiWidth(std::string_view raw_type) {
   return static_cast<int32_t>(width);
 }
 
-// Whether c is the letter `lower` in either case: only those two bytes
-// differ from it in bit 5 alone.
-bool IsLetter(char c, char lower) { return (c | 0x20) == lower; }
-
 // The first eight bytes of text, as LoadEight gives them; those past its end
 // are whatever lies there up to readable_end, or zeros.
 uint64_t FirstEight(std::string_view text, const char* readable_end) {
@@ -373,13 +369,20 @@ FieldType UsualType(std::string_view type, const char* readable_end) {
   if (const int32_t width = IntWidth(type, readable_end); width != 0) return {width, true};
   constexpr size_t kMaxPlainWidthDigits = 9;  // fits int32
   const size_t size = type.size();
-  if (size < 8 || size > 7 + kMaxPlainWidthDigits || !IsLetter(type[0], 'a') ||
-      !IsLetter(type[1], 's') || !IsLetter(type[2], 'c') || !IsLetter(type[3], 'i') ||
-      !IsLetter(type[4], 'i') || type[5] != '[' || type[size - 1] != ']') {
+  if (size < 8 || size > 7 + kMaxPlainWidthDigits) return {0, false};
+  // "ascii[" in one compare: the five letters folded, the bracket as it is.
+  constexpr uint64_t kLetters = 0x2020202020;
+  constexpr uint64_t kSix = 0xFFFFFFFFFFFF;
+  if (((LoadEight(type.data()) | kLetters) & kSix) != Word("ascii[") || type[size - 1] != ']') {
     return {0, false};
   }
+  const std::string_view digits = type.substr(6, size - 7);
   uint64_t width;
-  if (!ReadDigits(type.substr(6, size - 7), readable_end, width)) return {0, false};
+  // A width has few digits: eight bytes at a time do.
+  const bool read = digits.size() <= 8 && readable_end - digits.data() >= 8
+                        ? ReadUpToEightDigits(digits.data(), digits.size(), width)
+                        : ReadDigits(digits, readable_end, width);
+  if (!read) return {0, false};
   return {static_cast<int32_t>(width), false};
 }
 
