@@ -49,6 +49,10 @@ TEST(AcceptValuesTest, OnlyTheValuesThatFailOrWaitChange) {
       {"a field past the end", "VALO\x01", "INT8,1\nINT16,?", kPastTheEnd},
       {"a text past the end", "VALOab", "ASCII[3],abc", kPastTheEnd},
       {"no value to replace", "VALO\x01", "INT8", "refused: the line has no value after a comma"},
+      {"a text of 32,767 bytes", "VALO" + std::string(32767, 'a'), "ASCII[32767],?",
+       "ASCII[32767]," + std::string(32767, 'a')},
+      {"a text longer than a line can be", "VALO" + std::string(32768, 'a'), "ASCII[32768],?",
+       "refused: the text found is longer than a line of an expectation can be"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
