@@ -210,6 +210,7 @@ bool ReadUpToEightDigits(const char* digits, size_t count, uint64_t& value) {
   return true;
 }
 
+#ifdef __SIZEOF_INT128__
 // The value of sixteen decimal digits, eight in each word as
 // EightDigitsValue takes them, first the most significant.
 uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
@@ -230,7 +231,6 @@ uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
 #endif
 }
 
-#ifdef __SIZEOF_INT128__
 // ReadUpToEightDigits for 1 to 16 digits from sixteen bytes, with no branch
 // on how many there are.
 bool ReadUpToSixteenDigits(const char* digits, size_t count, uint64_t& value) {
