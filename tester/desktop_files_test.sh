@@ -11,13 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 wine_run="$here/../cmake/wine-run.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passes=0
-failures=0
-fail() { echo "FAIL $case_name: $*"; case_ok=0; }
-begin() { case_name=$1; case_ok=1; rm -rf "$work/t"; mkdir "$work/t"; }
-end() { if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi; }
-windows_path() { local path=${1//\//\\}; printf 'Z:%s\n' "$path"; }  # Wine's Z: is /
-passing() { : >"$work/t/$1.s"; printf 'VALO\x07' >"$work/t/$1.s.map"; printf 'INT8,7' >"$work/t/$1.tst"; }
+. "$here/wine_cases.sh"
 run_tester() { "$wine_run" "$tester" "$1" >/dev/null 2>&1; }
 
 # Starts hold_file on $1 for $2 ms in the background and waits until it holds.
