@@ -1,5 +1,6 @@
 #include "accept.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -13,59 +14,95 @@ namespace tester {
 
 namespace {
 
-// A found number in the notation of the value it replaces: 0X stays
+// No line of an expectation can be longer than its positions reach.
+constexpr size_t kLongestValue = kMaxFieldPosition;
+
+constexpr char kCutOffDump[] =
+    "the field runs past the end of the dump: nothing is taken from a cut-off dump";
+
+// The value without the blanks around it: they are not the number's, and
+// they stay where they are.
+std::string_view WithoutBlanks(std::string_view value) {
+  const size_t first = value.find_first_not_of(" \t");
+  if (first == value.npos) return value.substr(value.size());
+  return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
+// The bytes acceptance replaces: a text's whole value, a number's without
+// its blanks.
+std::string_view ValueBytes(const ExpectedLine& line) {
+  return line.field.is_number ? WithoutBlanks(line.value) : line.value;
+}
+
+// A found number in the notation of the value it replaces: 0X (or 0x) stays
 // hexadecimal, in capitals, with at least as many digits; else decimal.
 std::string InNotationOf(Fixed found, std::string_view old_value) {
   const unsigned long long whole = static_cast<unsigned long long>(found / kFixedScale);
   if (!IsHexadecimalValue(old_value)) return std::to_string(whole);
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(old_value.size() - 2), whole);
-  return std::string(old_value.substr(0, 2)) + digits;
+  char digits[24];
+  const int count = std::snprintf(digits, sizeof digits, "%llX", whole);
+  const size_t wanted = old_value.size() - 2;
+  std::string value(old_value.substr(0, 2));
+  if (wanted > static_cast<size_t>(count)) value.append(wanted - count, '0');
+  return value.append(digits, count);
 }
 
-// No line of an expectation can be longer than its positions reach.
-constexpr size_t kLongestValue = kMaxFieldPosition;
-
-// Why the found value cannot replace the line's, or "".
-std::string ProblemWith(const ExpectedLine& line, const DumpField& found) {
-  if (found.size < static_cast<size_t>(line.field.width)) {
-    return "the field runs past the end of the dump, which must not become the expectation";
-  }
-  if (found.size > kLongestValue) {
-    return "the text found is longer than a line of an expectation can be";
-  }
-  if (!line.field.is_number && found.bytes.find_first_of("\r\n,") != found.bytes.npos) {
-    return "the text found holds a CR, a LF or a comma, which cannot stand in a line";
-  }
+// Why the line's value cannot be replaced by what was found, or "".
+std::string ProblemWith(const LineOutcome& outcome) {
+  const ExpectedLine& line = *outcome.line;
   if (line.value.data() == line.type.data()) return "the line has no value after a comma";
-  return "";
+  if (line.text.find('\r') != line.text.npos) {
+    return "the line holds a CR, so where its value ends is unclear "
+           "(lines end at LF or CR LF; a file of CR line ends is one line)";
+  }
+  if (!line.field.is_number) {
+    if (outcome.found_size > kLongestValue) {
+      return "the text found is longer than a line of an expectation can be";
+    }
+    if (outcome.found_text.find_first_of("\r\n,") != std::string_view::npos) {
+      return "the text found holds a CR, a LF or a comma, which cannot stand in a line";
+    }
+    return "";
+  }
+  if (line.value == "?" || outcome.form == ValueForm::kNumber) return "";
+  return NumberValueProblem(line, outcome.form, outcome.expected);
 }
+
+std::string NewValue(const LineOutcome& outcome, std::string_view old_value) {
+  if (outcome.line->field.is_number) return InNotationOf(outcome.found_number, old_value);
+  return std::string(outcome.found_text);
+}
+
+bool ByLine(const Refusal& a, const Refusal& b) { return a.file_line < b.file_line; }
 
 }  // namespace
 
 Acceptance AcceptValues(ByteSource& dump, std::string_view expectation) {
   Acceptance acceptance;
-  ExpectationReader lines(expectation);
-  DumpStream fields(dump);
-  ExpectedLine line;
-  while (lines.Next(line)) {
-    const DumpField found = fields.Take(line.field.width, kLongestValue + 1);
-    const bool placeholder = line.value == "?";
-    std::string new_value(found.bytes);
-    bool passed = found.size == line.value.size() && found.bytes == line.value;
-    if (line.field.is_number) {
-      const Fixed actual = BinaryValue(found.bytes);
-      passed = ExpectedNumber(line, nullptr) == actual || line.value == "NOCHECK";
-      new_value = InNotationOf(actual, line.value);
+  std::vector<Refusal> cut_off;
+  bool changes = false;
+  CheckEachLine(dump, expectation, kLongestValue + 1, [&](const LineOutcome& outcome) {
+    const ExpectedLine& line = *outcome.line;
+    const bool wanted = !outcome.passed || line.value == "?";
+    changes = changes || wanted;
+    if (outcome.PastTheEnd()) {
+      cut_off.push_back(Refusal{line.file_line, kCutOffDump});
+      return;
     }
-    if ((passed && !placeholder) || new_value == line.value) continue;
-    if (std::string problem = ProblemWith(line, found); !problem.empty()) {
+    if (!wanted) return;
+    if (std::string problem = ProblemWith(outcome); !problem.empty()) {
       acceptance.refusals.push_back(Refusal{line.file_line, std::move(problem)});
-      continue;
+      return;
     }
+    const std::string_view old_value = ValueBytes(line);
+    std::string new_value = NewValue(outcome, old_value);
+    if (new_value == old_value) return;
     acceptance.values.push_back(
-        AcceptedValue{line.file_line, line.type, line.value, std::move(new_value)});
-  }
+        AcceptedValue{line.file_line, line.type, old_value, std::move(new_value)});
+  });
+  if (!changes) return acceptance;
+  acceptance.refusals.insert(acceptance.refusals.end(), cut_off.begin(), cut_off.end());
+  std::stable_sort(acceptance.refusals.begin(), acceptance.refusals.end(), ByLine);
   return acceptance;
 }
 
@@ -83,6 +120,22 @@ std::string WithAcceptedValues(std::string_view expectation,
   return text;
 }
 
+std::optional<Refusal> ReadBack(ByteSource& dump, std::string_view new_text,
+                                int first_changed_line) {
+  constexpr char kWouldNotPass[] = "with the values found the expectation would not pass: ";
+  std::optional<Refusal> refusal;
+  try {
+    CheckEachLine(dump, new_text, 0, [&](const LineOutcome& outcome) {
+      if (outcome.passed || refusal) return;
+      refusal = Refusal{outcome.line->file_line,
+                        kWouldNotPass + std::string("this line would read differently")};
+    });
+  } catch (const Error& error) {
+    return Refusal{first_changed_line, kWouldNotPass + error.description};
+  }
+  return refusal;
+}
+
 void AcceptanceCandidates::TestDone(const TestResult& result) {
   const Outcome outcome = result.verdicts.front().outcome;
   if (outcome == Outcome::kDifferences) {
@@ -95,51 +148,52 @@ void AcceptanceCandidates::TestDone(const TestResult& result) {
   }
 }
 
-std::string AcceptanceRun::Text() const {
-  return lines + "accepted: " + std::to_string(values) + (values == 1 ? " value" : " values") +
-         " in " + std::to_string(files) +
+std::string AcceptanceRun::Closing(bool dry_run) const {
+  return std::string(dry_run ? "would accept: " : "accepted: ") + std::to_string(values) +
+         (values == 1 ? " value" : " values") + " in " + std::to_string(files) +
          (files == 1 ? " expectation file\n" : " expectation files\n");
 }
 
 namespace {
 
-void Refuse(AcceptanceRun& run, const std::string& path, const Refusal& refusal) {
-  const std::string place =
-      refusal.file_line > 0 ? path + ":" + std::to_string(refusal.file_line) : path;
-  run.lines += TerminalText(place + ": not accepted: " + refusal.reason) + "\n";
+std::string RefusalLines(const std::string& path, const std::vector<Refusal>& refusals) {
+  std::string lines;
+  for (const Refusal& refusal : refusals) {
+    const std::string place =
+        refusal.file_line > 0 ? path + ":" + std::to_string(refusal.file_line) : path;
+    lines += TerminalText(place + ": not accepted: " + refusal.reason) + "\n";
+  }
+  return lines;
 }
 
-void AcceptOne(Platform& platform, const std::string& base, const std::string& stem,
-               bool dry_run, AcceptanceRun& run) {
-  const std::string path = stem + ".tst";
-  Acceptance acceptance;
-  try {
-    const auto dump = platform.OpenOrCreate(stem + ".s.map");
-    const FileContent expectation = ReadAll(*platform.OpenOrCreate(path));
-    acceptance = AcceptValues(*dump, expectation.view());
-    if (acceptance.values.empty() && acceptance.refusals.empty()) return;
-    if (acceptance.refusals.empty()) {
-      platform.ReplaceRegularFile(
-          path, WithAcceptedValues(expectation.view(), acceptance.values), dry_run);
-    }
-    for (const AcceptedValue& value : acceptance.values) {
-      run.lines += TerminalText(path + ":" + std::to_string(value.file_line) + ": " +
-                                std::string(TrimSpaces(value.type)) + " " + std::string(value.old_value) +
-                                " -> " + value.new_value) + "\n";
-    }
-  } catch (const Error& error) {
-    acceptance.refusals.push_back(Refusal{0, error.description});
-  } catch (const std::bad_alloc&) {
-    acceptance.refusals.push_back(Refusal{0, std::string(platform.Say(Phrase::kNotEnoughMemory))});
+std::string ChangeLines(const std::string& path, const std::vector<AcceptedValue>& values) {
+  std::string lines;
+  for (const AcceptedValue& value : values) {
+    lines += TerminalText(path + ":" + std::to_string(value.file_line) + ": " +
+                          std::string(TrimSpaces(value.type)) + " " +
+                          std::string(value.old_value) + " -> " + value.new_value) +
+             "\n";
   }
-  if (!acceptance.refusals.empty()) {
-    for (const Refusal& refusal : acceptance.refusals) Refuse(run, path, refusal);
-    ++run.refused_files;
-    return;
+  return lines;
+}
+
+// The values for one test, read back and written; the refusals otherwise.
+std::vector<Refusal> AcceptOne(Platform& platform, const std::string& path,
+                               const std::string& dump_path, bool dry_run,
+                               int32_t& values) {
+  const auto dump = platform.OpenOrCreate(dump_path);
+  const FileContent expectation = ReadAll(*platform.OpenOrCreate(path));
+  const Acceptance acceptance = AcceptValues(*dump, expectation.view());
+  if (!acceptance.refusals.empty() || acceptance.values.empty()) return acceptance.refusals;
+  const std::string text = WithAcceptedValues(expectation.view(), acceptance.values);
+  if (auto refusal = ReadBack(*dump, text, acceptance.values.front().file_line)) {
+    return {*refusal};
   }
-  run.values += static_cast<int32_t>(acceptance.values.size());
-  ++run.files;
-  run.accepted.insert(base);
+  platform.ReplaceRegularFile(path, text, dry_run, [&] {
+    platform.ShowSummary(ChangeLines(path, acceptance.values));
+  });
+  values = static_cast<int32_t>(acceptance.values.size());
+  return {};
 }
 
 }  // namespace
@@ -148,8 +202,25 @@ AcceptanceRun AcceptExpectations(Platform& platform, const std::string& director
                                  const AcceptanceCandidates& candidates, bool dry_run) {
   AcceptanceRun run;
   for (const std::string& base : candidates.to_look_at()) {
-    const std::string stem = directory + std::string(platform.Separator()) + base;
-    AcceptOne(platform, base, stem, dry_run, run);
+    const std::string stem = JoinPath(platform, directory, base);
+    const std::string path = stem + ".tst";
+    std::vector<Refusal> refusals;
+    int32_t values = 0;
+    try {
+      refusals = AcceptOne(platform, path, stem + ".s.map", dry_run, values);
+    } catch (const Error& error) {
+      refusals = {Refusal{0, error.description}};
+    } catch (const std::bad_alloc&) {
+      refusals = {Refusal{0, std::string(platform.Say(Phrase::kNotEnoughMemory))}};
+    }
+    if (!refusals.empty()) {
+      platform.ShowSummary(RefusalLines(path, refusals));
+      ++run.refused_files;
+    } else if (values > 0) {
+      run.values += values;
+      ++run.files;
+      run.accepted.insert(base);
+    }
   }
   return run;
 }

@@ -2,6 +2,7 @@
 #define TESTER_ACCEPT_H_
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,17 +33,28 @@ struct Acceptance {
   std::vector<Refusal> refusals;
 };
 
-// The values that would make the check of dump against expectation pass:
-// one for every failing line and every line whose value is "?", in the
-// notation the old value was written in. Refusals where a found value
-// cannot stand in a line or a field ran past the end of the dump. Raises as
-// the check does; the dump is read from its first byte.
+// The values that would make the check of dump against expectation pass,
+// taken from the check's own outcome of each line: one for every failing
+// line and every line whose value is "?", only the value's own bytes (an
+// INT value without the blanks around it), in the notation the old value
+// was written in. Refusals where a line's value has no clear extent (text
+// after its number, a CR in the line, no number), where a found text cannot
+// stand in a line, and, when anything would change, for every field that
+// runs past the end of the dump: a test is accepted whole or not at all.
+// Raises as the check does; the dump is read from its first byte.
 Acceptance AcceptValues(ByteSource& dump, std::string_view expectation);
 
 // The expectation with the accepted values in place of the old ones, every
 // other byte as it was.
 std::string WithAcceptedValues(std::string_view expectation,
                                const std::vector<AcceptedValue>& values);
+
+// Why the new text of an expectation would not pass against the dump (the
+// line and the reason), or nothing when every line passes: what acceptance
+// writes is read back with the same reading first. first_changed_line names
+// the place of an error that belongs to no line.
+std::optional<Refusal> ReadBack(ByteSource& dump, std::string_view new_text,
+                                int first_changed_line);
 
 // Notes, as the batch goes, which tests acceptance must look at: those
 // whose check failed, and passing ones with warnings (a "?" value always
@@ -68,13 +80,16 @@ struct AcceptanceRun {
   int32_t files = 0;
   int32_t refused_files = 0;
   std::set<std::string> accepted;  // bases whose expectation took new values
-  std::string lines;               // one per value or refusal, ending in LF
-  // Every line, then "accepted: N values in M expectation files".
-  std::string Text() const;
+  // "accepted: N values in M expectation files"; "would accept: ..." for a
+  // dry run, whose counts are those of a run whose writes all succeed.
+  std::string Closing(bool dry_run) const;
 };
 
 // Rewrites the expectation of every checked test whose values change, each
-// file replaced whole; with dry_run only says what it would do.
+// file replaced whole and only once its new text passes; with dry_run only
+// says what it would do. Each file's change lines (FILE:LINE: TYPE OLD ->
+// NEW) are shown as soon as it is replaced, a refused file's reasons
+// instead.
 AcceptanceRun AcceptExpectations(Platform& platform, const std::string& directory,
                                  const AcceptanceCandidates& candidates, bool dry_run);
 

@@ -13,21 +13,46 @@
 namespace tester {
 namespace {
 
-// The expectation after acceptance, or "refused: REASON" for the first
-// refusal.
+// The expectation after acceptance, read back as the command does, or
+// "refused: REASON" for the first refusal.
 std::string Accepted(const std::string& dump, const std::string& expectation) {
   MemorySource source(dump);
   const Acceptance acceptance = AcceptValues(source, expectation);
   if (!acceptance.refusals.empty()) return "refused: " + acceptance.refusals[0].reason;
-  return WithAcceptedValues(expectation, acceptance.values);
+  const std::string text = WithAcceptedValues(expectation, acceptance.values);
+  if (acceptance.values.empty()) return text;
+  if (const auto refusal = ReadBack(source, text, acceptance.values[0].file_line)) {
+    return "refused: " + refusal->reason;
+  }
+  return text;
 }
 
+struct AcceptCase {
+  std::string name, dump, expectation, accepted;
+};
+
+// Every accepted text passes against its dump; every refusal is as said.
+void ExpectAccepted(const std::vector<AcceptCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string accepted = Accepted(c.dump, c.expectation);
+    if (c.accepted.rfind("refused: ", 0) == 0 && c.accepted.back() == '*') {
+      EXPECT_EQ(accepted.substr(0, c.accepted.size() - 1), c.accepted.substr(0, c.accepted.size() - 1));
+    } else {
+      EXPECT_EQ(accepted, c.accepted);
+    }
+    if (accepted.rfind("refused", 0) != 0) {
+      EXPECT_TRUE(CheckPasses(c.dump, accepted)) << "the accepted expectation passes";
+    }
+  }
+}
+
+const std::string kCutOff =
+    "refused: the field runs past the end of the dump: nothing is taken from a cut-off dump";
+const std::string kWouldNotPass = "refused: with the values found the expectation would not pass: ";
+
 TEST(AcceptValuesTest, OnlyTheValuesThatFailOrWaitChange) {
-  const std::string kPastTheEnd =
-      "refused: the field runs past the end of the dump, which must not become the expectation";
-  const struct {
-    std::string name, dump, expectation, accepted;
-  } cases[] = {
+  ExpectAccepted({
       {"decimal", "VALO\x28", "INT8,42", "INT8,40"},
       {"hexadecimal keeps its digits", "VALO\x2A", "INT8,0X1F", "INT8,0X2A"},
       {"and grows when it must", std::string("VALO\x01\x00", 6), "INT16,0X00FF", "INT16,0X0100"},
@@ -39,29 +64,68 @@ TEST(AcceptValuesTest, OnlyTheValuesThatFailOrWaitChange) {
       {"third fields stay", "VALO\x05", "INT8,4,comment,more", "INT8,5,comment,more"},
       {"placeholders in a passing test", std::string("VALO\x00\x00\x00\x07hello!", 14),
        "VALOR:INT32,?\r\nASCII[6],?", "VALOR:INT32,7\r\nASCII[6],hello!"},
-      {"a value with junk", "VALO\x0C", "INT8,13abc", "INT8,12"},
       {"LF and no final line end", "VALO\x01\x02", "INT8,0\nINT8,0", "INT8,1\nINT8,2"},
       {"nothing to change", "VALO\x01", "INT8,1\r\n", "INT8,1\r\n"},
+      {"a text of 32,767 bytes", "VALO" + std::string(32767, 'a'), "ASCII[32767],?",
+       "ASCII[32767]," + std::string(32767, 'a')},
+  });
+}
+
+TEST(AcceptValuesTest, OnlyAValuesOwnBytesChange) {
+  const std::string zeros30(30, '0');
+  ExpectAccepted({
+      {"blanks around a number stay", "VALO\x07", "INT8, 5 ", "INT8, 7 "},
+      {"tabs too", "VALO\x07", "INT8,\t5\t\r\n", "INT8,\t7\t\r\n"},
+      {"a value that can never pass is fixed", "VALO\x2C", "INT8,300", "INT8,44"},
+      {"so is a text of the wrong length", "VALOhola", "ASCII[4],hol", "ASCII[4],hola"},
+      {"31 hexadecimal digits", "VALO\x2A", "INT8,0X" + std::string(29, '0') + "1F",
+       "INT8,0X" + std::string(29, '0') + "2A"},
+      {"32 hexadecimal digits", "VALO\x2A", "INT8,0X" + zeros30 + "1F", "INT8,0X" + zeros30 + "2A"},
+      {"40 hexadecimal digits", "VALO\x2A", "INT8,0X" + std::string(38, '0') + "1F",
+       "INT8,0X" + std::string(38, '0') + "2A"},
+      {"a passing line with junk is no reason to refuse", "VALO\x05\x06", "INT8,5abc\nINT8,1",
+       "INT8,5abc\nINT8,6"},
+      {"text after the number", "VALO\x08", "INT8,007x",
+       "refused: INT8 value '007x' has text after the number: it is read as 7"},
+      {"CR line ends: one line", "VALO\7\10\11", "VALOR:INT8,5\rINT8,6\rINT8,7\r",
+       "refused: the line holds a CR, so where its value ends is unclear "
+       "(lines end at LF or CR LF; a file of CR line ends is one line)"},
+      {"no number", "VALO\x07", "INT8,abc", "refused: INT8 value 'abc' holds no number: it is read as 0"},
+      {"NOCHECK with a blank", "VALO\x07", "INT8,NOCHECK ",
+       "refused: INT8 value 'NOCHECK ' holds no number: it is read as 0"},
+      {"no value to replace", "VALO\x01", "INT8", "refused: the line has no value after a comma"},
       {"a text with a comma", "VALOa,b", "ASCII[3],abc",
        "refused: the text found holds a CR, a LF or a comma, which cannot stand in a line"},
       {"a text with a line end", "VALOa\nb", "ASCII[3],?",
        "refused: the text found holds a CR, a LF or a comma, which cannot stand in a line"},
-      {"a field past the end", "VALO\x01", "INT8,1\nINT16,?", kPastTheEnd},
-      {"a text past the end", "VALOab", "ASCII[3],abc", kPastTheEnd},
-      {"no value to replace", "VALO\x01", "INT8", "refused: the line has no value after a comma"},
-      {"a text of 32,767 bytes", "VALO" + std::string(32767, 'a'), "ASCII[32767],?",
-       "ASCII[32767]," + std::string(32767, 'a')},
+  });
+}
+
+TEST(AcceptValuesTest, ATestIsAcceptedWholeOrNotAtAll) {
+  ExpectAccepted({
+      {"a field past the end", "VALO\x01", "INT8,1\nINT16,?", kCutOff},
+      {"a text past the end", "VALOab", "ASCII[3],abc", kCutOff},
+      {"a passing line on a cut-off dump", "VALO\7\1", "INT8,5\nINT32,1", kCutOff},
+      {"one refused line keeps the others", "VALO\x07\x08", "INT8,1\nINT8,x", "refused: INT8 value 'x'*"},
+      {"a cut-off dump with nothing to change is left alone", "VALO\x07", "INT8,7\nINT8,0", "INT8,7\nINT8,0"},
+  });
+}
+
+TEST(AcceptValuesTest, WhatWouldNotPassIsNotWritten) {
+  std::string placeholders;
+  for (int i = 0; i < 3000; ++i) placeholders += "INT32,?\n";
+  ExpectAccepted({
+      {"line ends past the 16-bit limit", "VALO" + std::string(12000, '\xFF'), placeholders,
+       kWouldNotPass + "Overflow"},
+      {"a long text and a line end", "VALO" + std::string(32760, 'a'), "ASCII[32760],?\n",
+       kWouldNotPass + "Overflow"},
+      {"a text that moves a later line past the limit", "VALO" + std::string(32750, 'a') + "\x01",
+       "ASCII[32750],?\r\nINT8,1\r\n", kWouldNotPass + "Overflow"},
+      {"VALOR: inside a text", "VALOVALOR:\x05", "ASCII[6],?\nINT8,5",
+       kWouldNotPass + "Tipo de campo incorrecto "},
       {"a text longer than a line can be", "VALO" + std::string(32768, 'a'), "ASCII[32768],?",
        "refused: the text found is longer than a line of an expectation can be"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Accepted(c.dump, c.expectation), c.accepted);
-    const std::string accepted = Accepted(c.dump, c.expectation);
-    if (accepted.rfind("refused", 0) != 0) {
-      EXPECT_TRUE(CheckPasses(c.dump, accepted)) << "the accepted expectation passes";
-    }
-  }
+  });
 }
 
 TEST(AcceptValuesTest, TellsLinesOfTheWholeFile) {
@@ -99,14 +163,19 @@ TEST_F(AcceptCommandTest, RewritesWhatFailedAfterAnOrdinaryRun) {
       << fake_.summary_shown;
 }
 
-TEST_F(AcceptCommandTest, ADryRunChangesNothing) {
+TEST_F(AcceptCommandTest, ADryRunSaysWhatWouldChangeAndChangesNothing) {
   fake_.AddTest("a", "VALO\x28", "INT8,42");
+  fake_.AddTest("b", "VALO\x28", "INT8,40");
+  fake_.AddTest("ro", "VALO\x28", "INT8,41");
+  fake_.permissions["d\\ro.tst"] = 0444;
   EXPECT_EQ(CommandLineMain(fake_, {"--accept", "--dry-run", "-q", "d!*!run.log"}),
-            kExitAllPassed);
+            kExitSomeNotPassed)
+      << "the status of the run as it stands";
   EXPECT_EQ(fake_.files["d\\a.tst"], "INT8,42");
-  EXPECT_NE(fake_.summary_shown.find("d\\a.tst:1: INT8 42 -> 40\naccepted: 1 value in 1 "
-                                     "expectation file\n"),
-            std::string::npos);
+  EXPECT_EQ(fake_.summary_shown,
+            "d\\a.tst:1: INT8 42 -> 40\n"
+            "d\\ro.tst: not accepted: 'd\\ro.tst' is read-only\n"
+            "would accept: 1 value in 1 expectation file\n");
   EXPECT_EQ(CommandLineMain(fake_, {"--dry-run", "d!*!run.log"}), kExitTrouble)
       << "--dry-run alone is a usage error";
 }
@@ -114,17 +183,25 @@ TEST_F(AcceptCommandTest, ADryRunChangesNothing) {
 TEST_F(AcceptCommandTest, RefusalsLeaveTheFileAndFailTheRun) {
   fake_.AddTest("link", "VALO\x28", "INT8,42");
   fake_.links.insert("d\\link.tst");
-  fake_.AddTest("short", "VALO\x28", "INT8,40\r\nINT32,?");
+  fake_.AddTest("hard", "VALO\x28", "INT8,42");
+  fake_.hard_linked.insert("d\\hard.tst");
+  fake_.AddTest("ro", "VALO\x28", "INT8,42");
+  fake_.permissions["d\\ro.tst"] = 0555;
+  fake_.AddTest("short", "VALO\x28", "INT8,41\r\nINT32,?");
   fake_.AddTest("err", "VALO\x28", "INT64,1");
   EXPECT_EQ(CommandLineMain(fake_, {"-q", "--accept", "d!*!run.log"}), kExitSomeNotPassed);
   EXPECT_EQ(fake_.files["d\\link.tst"], "INT8,42");
-  EXPECT_EQ(fake_.files["d\\short.tst"], "INT8,40\r\nINT32,?");
-  EXPECT_NE(fake_.summary_shown.find("d\\link.tst: not accepted: 'd\\link.tst' is a symbolic link\n"),
-            std::string::npos) << fake_.summary_shown;
-  EXPECT_NE(fake_.summary_shown.find("d\\short.tst:2: not accepted: the field runs past the end"),
-            std::string::npos);
-  EXPECT_NE(fake_.summary_shown.find("accepted: 0 values in 0 expectation files\n"),
-            std::string::npos);
+  EXPECT_EQ(fake_.files["d\\short.tst"], "INT8,41\r\nINT32,?");
+  const std::string shown = fake_.summary_shown;
+  for (const char* line :
+       {"d\\link.tst: not accepted: 'd\\link.tst' is a symbolic link\n",
+        "d\\hard.tst: not accepted: 'd\\hard.tst' has 2 hard links\n",
+        "d\\ro.tst: not accepted: 'd\\ro.tst' is read-only\n",
+        "d\\short.tst:2: not accepted: the field runs past the end",
+        "accepted: 0 values in 0 expectation files\n"}) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
+  }
+  EXPECT_EQ(shown.find(" -> "), std::string::npos) << "no change line for a refused file";
   for (const std::string& event : fake_.events) EXPECT_EQ(event.rfind("replace", 0), std::string::npos);
 }
 

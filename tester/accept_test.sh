@@ -18,7 +18,7 @@ end() { if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((fai
 make_fixture() {  # folder
   local d=$1
   mkdir -p "$d"
-  for base in a b c d e f; do : >"$d/$base.s"; done
+  for base in a b c d e f g h; do : >"$d/$base.s"; done
   # CR LF, text before VALOR:, decimal and 0X failing, NOCHECK and a
   # passing line beside them, a final line end.
   printf 'VALO\x28\x01\x00\x09\x07' >"$d/a.s.map"
@@ -39,9 +39,16 @@ make_fixture() {  # folder
   printf 'VALO\x06' >"$d/f.s.map"
   printf 'INT8,5\r\n' >"$d/f.tst"
   chmod 640 "$d/f.tst"
+  # Refused: a second hard link; marked read-only (refused even for root).
+  printf 'VALO\x06' >"$d/g.s.map"
+  printf 'INT8,5' >"$d/g.tst"
+  ln "$d/g.tst" "$d/g.other"
+  printf 'VALO\x06' >"$d/h.s.map"
+  printf 'INT8,5' >"$d/h.tst"
+  chmod 444 "$d/h.tst"
 }
 
-sums() { (cd "$1" && md5sum -- *.tst *.real *.s.map *.s | sort); }
+sums() { (cd "$1" && md5sum -- *.tst *.real *.other *.s.map *.s | sort); }
 
 begin dry_run_changes_nothing
 make_fixture "$work/dry"
@@ -51,7 +58,14 @@ status=$?
 grep -v ': warning: ' "$work/dry.all" >"$work/dry.err"
 [ "$status" = 1 ] || fail "exit status $status"
 sums "$work/dry" | cmp -s - "$work/before" || fail "files changed"
-grep -q '^accepted: 5 values in 3 expectation files$' "$work/dry.err" || fail "$(cat "$work/dry.err")"
+grep -q '^would accept: 5 values in 3 expectation files$' "$work/dry.err" || fail "$(cat "$work/dry.err")"
+! grep -q '^accepted' "$work/dry.err" || fail "a dry run says 'accepted'"
+# Whose tests all would pass: still the status of the run as it stands.
+mkdir "$work/dry1" && : >"$work/dry1/a.s"
+printf 'VALO\x28' >"$work/dry1/a.s.map" && printf 'INT8,42' >"$work/dry1/a.tst"
+"$tester" -q --accept --dry-run "$work/dry1!*!$work/dry1.log" 2>/dev/null
+status=$?
+[ "$status" = 1 ] || fail "a dry run over a failing test: status $status"
 end
 
 begin accept_rewrites_only_the_values
@@ -70,13 +84,16 @@ $work/t/a.tst:2: INT16 0X00FF -> 0X0100
 $work/t/b.tst:1: INT32 ? -> 7
 $work/t/b.tst:2: ASCII[6] ? -> hello!
 $work/t/c.tst:1: not accepted: the text found holds a CR, a LF or a comma, which cannot stand in a line
-$work/t/d.tst:2: not accepted: the field runs past the end of the dump, which must not become the expectation
+$work/t/d.tst:2: not accepted: the field runs past the end of the dump: nothing is taken from a cut-off dump
 $work/t/e.tst: not accepted: '$work/t/e.tst' is a symbolic link
 $work/t/f.tst:1: INT8 5 -> 6
+$work/t/g.tst: not accepted: '$work/t/g.tst' has 2 hard links: a new file would part them
+$work/t/h.tst: not accepted: '$work/t/h.tst' is marked read-only
 accepted: 5 values in 3 expectation files
 END
 cmp -s "$work/expected.err" "$work/t.err" || { fail "output:"; diff "$work/expected.err" "$work/t.err"; }
-sed "s|$work/dry/|$work/t/|g" "$work/dry.err" | cmp -s "$work/t.err" - || fail "--dry-run said something else"
+sed -e "s|$work/dry/|$work/t/|g" -e 's/^would accept: /accepted: /' "$work/dry.err" |
+  cmp -s "$work/t.err" - || fail "--dry-run said something else"
 # Byte for byte: only the values changed.
 cmp -s "$work/t/a.tst" <(printf 'Suma VALOR:INT8,40\r\nINT16,0X0100\r\nINT8,NOCHECK\r\nINT8,7\r\n') ||
   fail "a.tst: $(od -c "$work/t/a.tst" | head -3)"
@@ -84,7 +101,9 @@ cmp -s "$work/t/b.tst" <(printf 'INT32,7\nASCII[6],hello!,greeting') || fail "b.
 cmp -s "$work/t/f.tst" <(printf 'INT8,6\r\n') || fail "f.tst: $(cat "$work/t/f.tst")"
 [ "$(stat -c %a "$work/t/f.tst")" = 640 ] || fail "f.tst mode $(stat -c %a "$work/t/f.tst")"
 make_fixture "$work/orig"
-for base in c d; do cmp -s "$work/orig/$base.tst" "$work/t/$base.tst" || fail "$base.tst changed"; done
+for base in c d g h; do cmp -s "$work/orig/$base.tst" "$work/t/$base.tst" || fail "$base.tst changed"; done
+[ "$(stat -c %h "$work/t/g.tst")" = 2 ] || fail "g.tst and g.other parted"
+[ "$(stat -c %a "$work/t/h.tst")" = 444 ] || fail "h.tst mode $(stat -c %a "$work/t/h.tst")"
 [ -L "$work/t/e.tst" ] && cmp -s "$work/orig/e.real" "$work/t/e.real" || fail "the link or its file changed"
 for kept in a.s.map b.s.map a.s; do cmp -s "$work/orig/$kept" "$work/t/$kept" || fail "$kept touched"; done
 [ -z "$(ls -A "$work/t" | grep '^\.tester-')" ] || fail "temporary file left"
@@ -93,6 +112,42 @@ for kept in a.s.map b.s.map a.s; do cmp -s "$work/orig/$kept" "$work/t/$kept" ||
 for base in a b f; do
   grep -q "^Archivo:$base. TEST OK"$'\r$' "$work/again.log" || fail "$base does not pass now"
 done
+end
+
+# Each file either stays byte for byte as it was (refused, status 1) or is
+# rewritten so that the next plain run passes it.
+begin accepted_or_untouched
+three_thousand=$(for i in $(seq 3000); do printf 'INT32,?\n'; done)
+rows=(
+  "cr_only|VALO\7\10\11|VALOR:INT8,5\rINT8,6\rINT8,7\r|kept"
+  "hex_32_digits|VALO\x2a|INT8,0X000000000000000000000000000000001F|passes"
+  "hex_40_digits|VALO\x2a|INT8,0X00000000000000000000000000000000000000001F|passes"
+  "valor_in_a_text|VALOVALOR:\x05|ASCII[6],?\nINT8,5|kept"
+  "cut_off_dump|VALO\7\1|INT8,5\nINT32,1|kept"
+  "blanks_kept|VALO\7|INT8, 5 \r\n|passes"
+  "bom|\xef\xbb\xbfVALO\7|\xef\xbb\xbfINT8,5|passes"
+  "line_ends_past_the_limit|VALO$(head -c 12000 /dev/zero | tr '\0' '\377' | od -An -v -tx1 | tr -d ' \n' | sed 's/../\\x&/g')|$three_thousand|kept"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r name dump tst outcome <<<"$row"
+  d=$work/rows/$name
+  mkdir -p "$d" && : >"$d/m.s"
+  printf "$dump" >"$d/m.s.map"
+  printf "$tst" >"$d/m.tst"
+  cp "$d/m.tst" "$work/rows/$name.before"
+  "$tester" -q --accept "$d!*!$d/run.log" 2>"$d/err"
+  status=$?
+  if [ "$outcome" = kept ]; then
+    [ "$status" = 1 ] || fail "$name: status $status"
+    cmp -s "$d/m.tst" "$work/rows/$name.before" || fail "$name: the file changed: $(head -c 80 "$d/m.tst")"
+    grep -q "m.tst:[0-9]*: not accepted: " "$d/err" || fail "$name: no refusal naming a line: $(cat "$d/err")"
+    ! grep -q -- ' -> ' "$d/err" || fail "$name: a change line for a refused file"
+  else
+    [ "$status" = 0 ] || fail "$name: status $status: $(cat "$d/err")"
+    "$tester" -q "$d!*!$d/again.log" 2>/dev/null || fail "$name: the accepted file does not pass: $(cat "$d/m.tst")"
+  fi
+done
+cmp -s "$work/rows/blanks_kept/m.tst" <(printf 'INT8, 7 \r\n') || fail "blanks moved: $(cat "$work/rows/blanks_kept/m.tst")"
 end
 
 # Interrupted while rewriting 300 expectations: each one old or whole new.
@@ -111,7 +166,7 @@ new_sum=$(md5sum <"$work/new.tst")
 interrupted=0
 for run in $(seq 20); do
   cp -R "$work/many" "$work/run"
-  "$tester" -q --accept "$work/run!*!$work/run.log" 2>/dev/null &
+  "$tester" -q --accept "$work/run!*!$work/run.log" 2>"$work/run.err" &
   pid=$!
   sleep "0.$((RANDOM % 40))"
   kill -TERM "$pid" 2>/dev/null
@@ -125,6 +180,9 @@ for run in $(seq 20); do
     esac
   done
   [ -z "$(ls -A "$work/run" | grep '^\.tester-')" ] || fail "run $run: temporary file left"
+  # What standard error says was changed is exactly what was.
+  told=$(grep -c ':1: INT8 9 -> 1$' "$work/run.err")
+  [ "$told" = "$new" ] || fail "run $run: $new files changed, $told told"
   [ "$old" -gt 0 ] && [ "$new" -gt 0 ] && interrupted=$((interrupted + 1))
   rm -rf "$work/run" "$work/run.log"
 done

@@ -104,9 +104,7 @@ class Batch {
   }
 
   std::string PathOf(const std::string& base, std::string_view extension) const {
-    std::string path = directory_;
-    path.append(platform_.Separator()).append(base).append(extension);
-    return path;
+    return JoinPath(platform_, directory_, base).append(extension);
   }
 
   // One log line and one count for the test.
@@ -142,17 +140,24 @@ class Batch {
 // mistaken log part names.
 std::optional<std::vector<std::string>> ListOrWarn(Platform& platform,
                                                    const std::string& directory,
-                                                   const std::string& pattern) {
+                                                   const std::string& pattern,
+                                                   const ListingCheck& listing_check) {
   if (directory.empty()) {
     platform.ShowError(platform.Say(Phrase::kEmptyDirectoryPart));
     return std::nullopt;
   }
+  std::vector<std::string> names;
   try {
-    return platform.ListSources(directory, pattern);
+    names = platform.ListSources(directory, pattern);
   } catch (const Error& error) {
     platform.ShowError(error.description);
     return std::nullopt;
   }
+  if (const std::string refusal = listing_check ? listing_check(names) : ""; !refusal.empty()) {
+    platform.ShowError(refusal);
+    return std::nullopt;
+  }
+  return names;
 }
 
 }  // namespace
@@ -173,17 +178,17 @@ std::string WarningLine(const std::string& path, const LineWarning& warning) {
 
 BatchOutcome RunTests(Platform& platform, const std::string& directory,
                       const std::string& pattern, const std::string& log_path,
-                      const std::vector<BatchObserver*>& observers) {
+                      const BatchSettings& settings) {
   BatchOutcome outcome;
   platform.BusyProgress(0, 0, "");
   const std::optional<std::vector<std::string>> names =
-      ListOrWarn(platform, directory, pattern);
+      ListOrWarn(platform, directory, pattern, settings.listing_check);
   if (!names) {
     outcome.listing_failed = true;
     platform.BusyEnd();
     return outcome;
   }
-  Batch batch(platform, directory, observers);
+  Batch batch(platform, directory, settings.observers);
   for (const std::string& name : *names) {
     platform.BusyProgress(batch.counts().total, static_cast<int>(names->size()),
                            name);
@@ -196,7 +201,8 @@ BatchOutcome RunTests(Platform& platform, const std::string& directory,
     platform.Append(log_path, batch.log_text());
   } catch (const Error& error) {
     platform.ReportLogFailure(log_path, error,
-                              RescueLogBlock(platform, log_path, batch.log_text()));
+                              RescueLogBlock(platform, log_path, batch.log_text(),
+                                             settings.standard_output_free));
     outcome.log_failed = true;
   }
   platform.BusyEnd();
@@ -204,8 +210,10 @@ BatchOutcome RunTests(Platform& platform, const std::string& directory,
 }
 
 LogRescue RescueLogBlock(Platform& platform, const std::string& log_path,
-                         std::string_view block) {
-  if (platform.WriteStandardOutput(block)) return {LogRescue::Place::kStandardOutput, ""};
+                         std::string_view block, bool standard_output_free) {
+  if (standard_output_free && platform.WriteStandardOutput(block)) {
+    return {LogRescue::Place::kStandardOutput, ""};
+  }
   for (const std::string& path :
        {log_path + ".recuperado", platform.TemporaryFolder() + "tester-log.recuperado"}) {
     try {
@@ -216,6 +224,29 @@ LogRescue RescueLogBlock(Platform& platform, const std::string& log_path,
     }
   }
   return {};
+}
+
+std::string JoinPath(const Platform& platform, const std::string& directory,
+                     std::string_view name) {
+  const std::string_view separator = platform.Separator();
+  std::string path = directory;
+  const bool ends_with_separator =
+      path.size() >= separator.size() &&
+      path.compare(path.size() - separator.size(), separator.size(), separator) == 0;
+  if (!ends_with_separator) path.append(separator);
+  return path.append(name);
+}
+
+std::vector<std::string> FilesOfTheBatch(const Platform& platform, const std::string& directory,
+                                         const std::vector<std::string>& names,
+                                         const std::string& log_path) {
+  std::vector<std::string> files{log_path};
+  for (const std::string& name : names) {
+    const std::string stem = JoinPath(platform, directory, GetField(name, 1, "."));
+    files.push_back(JoinPath(platform, directory, name));
+    for (const char* extension : {".s.map", ".tst", ".dif"}) files.push_back(stem + extension);
+  }
+  return files;
 }
 
 int ExitStatus(const BatchOutcome& outcome) {

@@ -2,6 +2,8 @@
 #define TESTER_BATCH_H_
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,21 +67,48 @@ class BatchObserver {
   virtual void TestDone(const TestResult& result) = 0;
 };
 
+// Asked once the sources are listed, before any test is checked: why the
+// batch must not run (nothing is then written), or "".
+using ListingCheck = std::function<std::string(const std::vector<std::string>& names)>;
+
+// What a caller may add to a batch.
+struct BatchSettings {
+  BatchSettings() = default;
+  BatchSettings(std::initializer_list<BatchObserver*> told) : observers(told) {}
+
+  std::vector<BatchObserver*> observers;
+  ListingCheck listing_check;
+  // False when standard output carries something else (a JUnit document):
+  // a rescued log block must not go into it.
+  bool standard_output_free = true;
+};
+
 // Checks every source of directory matching pattern + ".s", writes a .dif
 // for each failing test and appends one block to the run log at log_path.
-// When the directory is empty or cannot be listed, the user is told and
-// nothing is written anywhere.
+// When the directory is empty or cannot be listed, or the listing check
+// refuses, the user is told and nothing is written anywhere.
 BatchOutcome RunTests(Platform& platform, const std::string& directory,
                       const std::string& pattern, const std::string& log_path,
-                      const std::vector<BatchObserver*>& observers = {});
+                      const BatchSettings& settings = {});
 
 int ExitStatus(const BatchOutcome& outcome);
 
 // Saves a block the log could not take in the first place that takes it:
-// standard output where there is one, then LOG.recuperado beside the log,
-// then tester-log.recuperado in the temporary folder.
+// standard output where there is one and it is free, then LOG.recuperado
+// beside the log, then tester-log.recuperado in the temporary folder.
 LogRescue RescueLogBlock(Platform& platform, const std::string& log_path,
-                         std::string_view block);
+                         std::string_view block, bool standard_output_free = true);
+
+// directory + separator + name, without doubling a separator that ends
+// directory.
+std::string JoinPath(const Platform& platform, const std::string& directory,
+                     std::string_view name);
+
+// Every file a batch over the listed names reads or writes: the log, then
+// each test's source, dump, expectation and report.
+std::vector<std::string> FilesOfTheBatch(const Platform& platform, const std::string& directory,
+                                         const std::vector<std::string>& names,
+                                         const std::string& log_path);
 
 // The three parts of the argument string "directory!pattern!log".
 struct BatchArguments {

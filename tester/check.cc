@@ -45,6 +45,33 @@ void AppendReportLine(std::string& report, int line, std::string_view raw_type,
 // A report column shows at most this many bytes of a text as they are.
 constexpr size_t kShownInColumn = 24;
 
+// Whether a line passes: defined here once, for every way of checking.
+bool NumberLinePasses(const ExpectedLine& line, Fixed expected, Fixed found) {
+  return expected == found || line.value == "NOCHECK";
+}
+
+bool TextLinePasses(const ExpectedLine& line, const DumpField& found) {
+  return found.size == line.value.size() && found.bytes == line.value;
+}
+
+// Takes the line's field from the dump and judges it.
+LineOutcome OutcomeOf(const ExpectedLine& line, DumpStream& dump, size_t keep_text) {
+  LineOutcome outcome;
+  outcome.line = &line;
+  if (line.field.is_number) {
+    outcome.found_number =
+        static_cast<Fixed>(dump.TakeNumber(line.field.width, outcome.found_size)) * kFixedScale;
+    outcome.expected = ExpectedNumber(line, &outcome.form);
+    outcome.passed = NumberLinePasses(line, outcome.expected, outcome.found_number);
+    return outcome;
+  }
+  const DumpField found = dump.Take(line.field.width, std::max(line.value.size(), keep_text));
+  outcome.found_text = found.bytes;
+  outcome.found_size = found.size;
+  outcome.passed = TextLinePasses(line, found);
+  return outcome;
+}
+
 // Checks one expectation line; adds its report line when report is given
 // and its doubts when warnings is. Made once for each use, so that a walk
 // without a report or without warnings has no trace of them.
@@ -55,12 +82,12 @@ bool CheckLine(const ExpectedLine& line, DumpStream& dump, std::string* report,
     // Bytes past the value's length and the column's are only counted.
     const DumpField found =
         dump.Take(line.field.width, std::max(line.value.size(), kShownInColumn));
-    const bool passed = found.size == line.value.size() && found.bytes == line.value;
+    const bool passed = TextLinePasses(line, found);
     if (kWithReport) {
       AppendReportLine(*report, line.number, line.type, line.value, found.bytes, passed);
     }
     if (kWithWarnings && !TextLineIsSound(line, found.size)) {
-      WarnAboutTextLine(line, found.size, *warnings);
+      WarnAboutTextLine(line, found.size, passed, *warnings);
     }
     return passed;
   }
@@ -71,7 +98,7 @@ bool CheckLine(const ExpectedLine& line, DumpStream& dump, std::string* report,
   ValueForm form = ValueForm::kNumber;
   const bool usual = ReadUsualNumber(line, expected);
   if (!usual) expected = ValorByDouble(line.value, kWithWarnings ? &form : nullptr);
-  const bool passed = expected == actual || line.value == "NOCHECK";
+  const bool passed = NumberLinePasses(line, expected, actual);
   if (kWithReport) {
     AppendReportLine(*report, line.number, line.type, FormatFixed(expected),
                      FormatFixed(actual), passed);
@@ -121,6 +148,20 @@ bool CheckPasses(ByteSource& dump, std::string_view expectation,
                  std::vector<LineWarning>* warnings, size_t block_size) {
   if (warnings) return Check<false, true>(dump, block_size, expectation, nullptr, warnings);
   return Check<false, false>(dump, block_size, expectation, nullptr, nullptr);
+}
+
+bool CheckEachLine(ByteSource& source, std::string_view expectation, size_t keep_text,
+                   const std::function<void(const LineOutcome&)>& consume) {
+  ExpectationReader lines(expectation);
+  DumpStream dump(source);
+  bool passed = true;
+  ExpectedLine line;
+  while (lines.Next(line)) {
+    const LineOutcome outcome = OutcomeOf(line, dump, keep_text);
+    passed = passed && outcome.passed;
+    consume(outcome);
+  }
+  return passed;
 }
 
 bool CompareFile(std::string_view dump, std::string_view expectation,

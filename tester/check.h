@@ -1,6 +1,7 @@
 #ifndef TESTER_CHECK_H_
 #define TESTER_CHECK_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,30 @@ bool CompareFile(std::string_view dump, std::string_view expectation,
                  std::string& report);
 bool CheckPasses(std::string_view dump, std::string_view expectation,
                  std::vector<LineWarning>* warnings = nullptr);
+
+// What the check found for one expectation line, as it decided it: the one
+// judgement that the acceptance and the read-back of what it writes consume.
+struct LineOutcome {
+  const ExpectedLine* line = nullptr;
+  bool passed = false;
+  size_t found_size = 0;  // bytes the dump had for the field
+  // INT lines: the numbers compared, and how the value's text reads.
+  Fixed expected = 0;
+  Fixed found_number = 0;
+  ValueForm form = ValueForm::kNumber;
+  // ASCII lines: the bytes found (see CheckEachLine for how many are kept).
+  std::string_view found_text;
+
+  // Whether the dump ended before the field did.
+  bool PastTheEnd() const { return found_size < static_cast<size_t>(line->field.width); }
+};
+
+// Checks as CompareFile does and hands every line's outcome to consume, in
+// order; returns whether every line passes. A text field's bytes are kept
+// whole up to max(keep_text, the value's length), and are valid only during
+// the call. Raises as CompareFile does.
+bool CheckEachLine(ByteSource& dump, std::string_view expectation, size_t keep_text,
+                   const std::function<void(const LineOutcome&)>& consume);
 
 // Big-endian unsigned value of the bytes; "" gives 0.
 Fixed BinaryValue(std::string_view bytes);

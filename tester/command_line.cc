@@ -88,14 +88,34 @@ const option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// What getopt_long refused: optopt is the character of a short option, or
-// 0 or one of ours for a long one, which the word itself names.
+// The long options that begin with what was typed, if they mean more than
+// one thing (--color and --colour are one): " '--verbose' '--version'".
+std::string AmbiguousCandidates(const std::string& typed) {
+  std::string candidates;
+  int first_meaning = 0;
+  bool ambiguous = false;
+  for (const option* o = kOptions; o->name != nullptr; ++o) {
+    if (std::string("--").append(o->name).rfind(typed, 0) != 0) continue;
+    if (first_meaning == 0) first_meaning = o->val;
+    ambiguous = ambiguous || o->val != first_meaning;
+    candidates += std::string(" '--") + o->name + "'";
+  }
+  return ambiguous ? candidates : "";
+}
+
+// What getopt_long refused. optopt is the letter of an unknown short
+// option; a known letter or one of ours means its long form was given a
+// value; 0 an unknown or ambiguous long option, the last word taken.
 std::string UnknownOption(const char* word) {
-  if (optopt > 0 && optopt < kVersionOption) {
+  const bool known = optopt == 'h' || optopt == 'q' || optopt == 'v' || optopt >= kVersionOption;
+  if (optopt > 0 && !known) {
     return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
   }
   const std::string name(word, std::strcspn(word, "="));
-  if (optopt != 0) return "option '" + name + "' takes no value";
+  if (known) return "option '" + name + "' takes no value";
+  if (const std::string candidates = AmbiguousCandidates(name); !candidates.empty()) {
+    return "option '" + name + "' is ambiguous; possibilities:" + candidates;
+  }
   return "unknown option '" + std::string(word) + "'";
 }
 
@@ -147,7 +167,9 @@ std::string ArgumentStringProblem(const std::string& arguments) {
   const std::string expected = "; expected DIRECTORY!PATTERN!LOG";
   const std::string quoted = "the argument string '" + arguments + "'";
   const size_t parts = std::count(arguments.begin(), arguments.end(), '!') + 1;
-  if (parts != 3) return quoted + " has " + std::to_string(parts) + " parts" + expected;
+  if (parts != 3) {
+    return quoted + " has " + std::to_string(parts) + (parts == 1 ? " part" : " parts") + expected;
+  }
   size_t start = 0;
   for (const char* name : kPartNames) {
     const size_t end = std::min(arguments.find('!', start), arguments.size());
@@ -170,20 +192,40 @@ bool WriteJUnit(Platform& platform, const std::string& path,
 }
 
 // Accepts the values found and tells what changed; the status then counts a
-// test whose expectation was accepted as passing.
+// test whose expectation was accepted as passing. A dry run changes
+// nothing, the status neither.
 int AcceptAfterTheRun(Platform& platform, const CommandLine& line,
                       const BatchArguments& parts, const AcceptanceCandidates& candidates,
                       const BatchOutcome& outcome, int status) {
   const AcceptanceRun run =
       AcceptExpectations(platform, parts.directory, candidates, line.dry_run);
-  platform.ShowSummary(run.Text());
-  if (status == kExitTrouble) return status;
+  platform.ShowSummary(run.Closing(line.dry_run));
+  if (status == kExitTrouble || line.dry_run) return status;
   bool all_pass = candidates.unchecked() == 0 && run.refused_files == 0;
   for (const std::string& base : candidates.failed()) {
     all_pass = all_pass && run.accepted.count(base) != 0;
   }
   if (line.strict && outcome.warnings > 0) all_pass = false;
   return all_pass ? kExitAllPassed : kExitSomeNotPassed;
+}
+
+// Whether a result file written to path would land in standard output.
+bool ReachesStandardOutput(Platform& platform, const std::string& path) {
+  return path == "-" || platform.SameFile(path, "/dev/stdout");
+}
+
+// Why the JUnit file must not be written where it is named: it is a file
+// the run reads or writes. "" when it may.
+std::string JUnitClash(Platform& platform, const std::string& junit,
+                       const std::vector<std::string>& files_of_the_run) {
+  if (junit == "-") return "";
+  for (const std::string& file : files_of_the_run) {
+    if (platform.SameFile(junit, file)) {
+      return "the JUnit file '" + junit + "' would replace '" + file +
+             "', a file of this run; nothing was checked";
+    }
+  }
+  return "";
 }
 
 int RunBatch(Platform& platform, const CommandLine& line,
@@ -193,21 +235,29 @@ int RunBatch(Platform& platform, const CommandLine& line,
   JUnitReport junit(parts.directory);
   AcceptanceCandidates candidates;
   // The summary always listens: its warnings are shown even with -q.
-  std::vector<BatchObserver*> observers{&summary};
-  if (line.junit_path) observers.push_back(&junit);
-  if (line.accept) observers.push_back(&candidates);
+  BatchSettings settings;
+  settings.observers = {&summary};
+  if (line.junit_path) {
+    settings.observers.push_back(&junit);
+    settings.standard_output_free = !ReachesStandardOutput(platform, *line.junit_path);
+    settings.listing_check = [&](const std::vector<std::string>& names) {
+      return JUnitClash(platform, *line.junit_path,
+                        FilesOfTheBatch(platform, parts.directory, names, parts.log_path));
+    };
+  }
+  if (line.accept) settings.observers.push_back(&candidates);
   SuiteRun run{platform.LocalTimestamp(), platform.HostName(), 0};
   const double start = platform.MonotonicSeconds();
-  const BatchOutcome outcome = RunTests(platform, parts.directory, parts.pattern,
-                                        parts.log_path, observers);
+  const BatchOutcome outcome =
+      RunTests(platform, parts.directory, parts.pattern, parts.log_path, settings);
   run.seconds = platform.MonotonicSeconds() - start;
   if (outcome.listing_failed) return kExitTrouble;
   int status = ExitStatus(outcome);
   if (line.strict && outcome.warnings > 0) status = std::max(status, kExitSomeNotPassed);
   // In CI an empty run is almost always a wrong path or pattern.
   if (outcome.counts.total == 0) {
-    platform.ShowError("no test source matches '" + parts.directory +
-                       std::string(platform.Separator()) + parts.pattern + ".s'");
+    platform.ShowError("no test source matches '" +
+                       JoinPath(platform, parts.directory, parts.pattern) + ".s'");
     status = kExitTrouble;
   }
   if (line.junit_path &&
@@ -215,10 +265,23 @@ int RunBatch(Platform& platform, const CommandLine& line,
                   junit.Permissions())) {
     status = kExitTrouble;
   }
-  platform.ShowSummary(line.quiet ? summary.Warnings()
-                                  : summary.Text(outcome));
+  std::string account = line.quiet ? summary.Warnings() : summary.Text(outcome);
+  if (line.strict) account += StrictFailure(outcome.warnings);
+  platform.ShowSummary(account);
   if (line.accept) status = AcceptAfterTheRun(platform, line, parts, candidates, outcome, status);
   return status;
+}
+
+// Help and version on standard output; one that cannot be written there
+// is an error, as with any output.
+int Answer(Platform& platform, std::string_view text) {
+  try {
+    platform.ShowMessage(text);
+    return kExitAllPassed;
+  } catch (const Error& error) {
+    platform.ShowError(error.description);
+    return kExitTrouble;
+  }
 }
 
 }  // namespace
@@ -280,11 +343,9 @@ int CommandLineMain(Platform& platform, const std::vector<std::string>& words) {
   const CommandLine line = ParseCommandLine(words);
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      platform.ShowMessage(Usage());
-      return kExitAllPassed;
+      return Answer(platform, Usage());
     case CommandLine::Action::kVersion:
-      platform.ShowMessage("tester " HARNESS_VERSION "\n");
-      return kExitAllPassed;
+      return Answer(platform, "tester " HARNESS_VERSION "\n");
     case CommandLine::Action::kUsageError:
       platform.ShowError(line.problem);
       return kExitTrouble;

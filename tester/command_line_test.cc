@@ -68,6 +68,13 @@ TEST(CommandLineTest, WrongCommandLinesNameTheProblem) {
       {{"--strict=yes", "t"}, "option '--strict' takes no value"},
       {{"--bogus", "--help"}, "unknown option '--bogus'"},
       {{"--bogus=1", "t"}, "unknown option '--bogus=1'"},
+      {{"--quiet=1", "t"}, "option '--quiet' takes no value"},
+      {{"--qui=1", "t"}, "option '--qui' takes no value"},
+      {{"--help=x"}, "option '--help' takes no value"},
+      {{"--verbose=", "t"}, "option '--verbose' takes no value"},
+      {{"--ver", "t"}, "option '--ver' is ambiguous; possibilities: '--verbose' '--version'"},
+      {{"--ver=1", "t"}, "option '--ver' is ambiguous; possibilities: '--verbose' '--version'"},
+      {{"-q=", "t"}, "unknown option '-='"},
       {{"t", "--junit"}, "option '--junit' needs a file name"},
       {{"--junit"}, "option '--junit' needs a file name"},
       {{"t", "--color"}, "option '--color' takes auto, always or never"},
@@ -188,8 +195,8 @@ TEST_F(CommandLineMainTest, TheArgumentStringNeedsThreeFullParts) {
     std::string arguments;
     std::string problem;
   } cases[] = {
-      {"nosuch", "the argument string 'nosuch' has 1 parts" + kExpected},
-      {"one/add.s", "the argument string 'one/add.s' has 1 parts" + kExpected},
+      {"nosuch", "the argument string 'nosuch' has 1 part" + kExpected},
+      {"one/add.s", "the argument string 'one/add.s' has 1 part" + kExpected},
       {"tests!*", "the argument string 'tests!*' has 2 parts" + kExpected},
       {"a!b!c!d", "the argument string 'a!b!c!d' has 4 parts" + kExpected},
       {"!*!x.log", "the argument string '!*!x.log' has an empty directory part" + kExpected},
@@ -217,7 +224,12 @@ TEST_F(CommandLineMainTest, WarningsAreShownEvenQuietAndFailTheRunWhenStrict) {
   EXPECT_EQ(fake_.summary_shown, warning);
   fake_.summary_shown.clear();
   EXPECT_EQ(Run({"-q", "--strict", "d!*!run.log"}), kExitSomeNotPassed);
-  EXPECT_EQ(fake_.summary_shown, warning);
+  EXPECT_EQ(fake_.summary_shown, warning + "1 warning: a failure under --strict\n");
+  fake_.summary_shown.clear();
+  EXPECT_EQ(Run({"--strict", "d!*!run.log"}), kExitSomeNotPassed);
+  EXPECT_EQ(fake_.summary_shown,
+            warning + "1 test: passed\n1 warning: a failure under --strict\n")
+      << "the summary says why a passing run failed";
   fake_.AddTest("b", "VALO\x0C", "INT8,12");
   fake_.listed = {"b.s"};
   EXPECT_EQ(Run({"--strict", "d!*!run.log"}), kExitAllPassed) << "no warning, no failure";

@@ -225,7 +225,7 @@ for string in one/add.s nosuch 'one!*' '!*!x.log' 'one!!x.log' 'one!*!' 'one/add
   [ "$(cat "$work/run/one/add.s")" = $'; add\r' ] || fail "$string: the source changed"
 done
 run one/add.s
-grep -qx "tester: the argument string 'one/add.s' has 1 parts; expected DIRECTORY!PATTERN!LOG" "$work/err" ||
+grep -qx "tester: the argument string 'one/add.s' has 1 part; expected DIRECTORY!PATTERN!LOG" "$work/err" ||
   fail "message: $(cat "$work/err")"
 run 'one/add.s!*!one/add.s'
 grep -qx "tester: cannot list 'one/add.s': Not a directory" "$work/err" ||
@@ -249,7 +249,9 @@ grep -q $'^Archivo:a. HUBO DIFERENCIAS (ver archivo a.dif)\r$' "$work/run/run.lo
 [ "$(grep -c '\*\*\*' "$work/run/t/a.dif")" = 2 ] || fail "a.dif: $(cat "$work/run/t/a.dif")"
 cat >"$work/expected" <<'END'
 t/b.tst:2: warning: INT8 value '300' is above 255, the largest INT8: the line can never pass
+t/b.tst:2: warning: the INT8 field runs past the end of the dump: it has 0 of its 1 byte
 t/b.tst:3: warning: INT16 value '7abc' has text after the number: it is read as 7
+t/b.tst:3: warning: the INT16 field runs past the end of the dump: it has 0 of its 2 bytes
 END
 expect_same "the warnings" "$work/expected" "$work/err"
 run --strict -q 't!a!run.log'

@@ -439,6 +439,11 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 ExpectationReader::ExpectationReader(std::string_view expectation) {
+  // Notepad starts a UTF-8 file with a byte order mark: not a field type.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (expectation.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    expectation.remove_prefix(kByteOrderMark.size());
+  }
   constexpr std::string_view kValuesStart = "VALOR:";
   if (const size_t at = expectation.find(kValuesStart); at != expectation.npos) {
     lines_before_ = static_cast<int>(

@@ -33,8 +33,8 @@ enum class ValueForm {
   kTextAfterNumber,  // a number and then other text, which is ignored
 };
 
-// The lines of an expectation: everything up to the first "VALOR:" is
-// dropped, and the rest is split into lines. A line ends at LF, a CR right
+// The lines of an expectation: a UTF-8 byte order mark at its very start
+// is skipped, everything up to the first "VALOR:" is dropped, and the rest is split into lines. A line ends at LF, a CR right
 // before the LF belonging to the line end; one line end at the very end of
 // the text adds no empty line. Positions are 16-bit as in GetField: a line
 // end whose LF lies at position 32767 (1-based, counted after "VALOR:") or

@@ -111,7 +111,8 @@ TEST_F(JUnitTest, WarningsGoToTheTestCasesStandardError) {
   // After the failure, as the JUnit schema orders a test case's children.
   EXPECT_NE(xml.find("</failure>\n      <system-err>d\\bad.tst:2: warning: INT8 value "
                      "'300' is above 255, the largest INT8: the line can never pass\n"
-                     "</system-err>\n"),
+                     "d\\bad.tst:2: warning: the INT8 field runs past the end of the dump: "
+                     "it has 0 of its 1 byte\n</system-err>\n"),
             std::string::npos)
       << xml;
 }

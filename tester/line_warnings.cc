@@ -18,8 +18,18 @@ std::string ByteCount(size_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-// What is wrong with an INT line's value, or "".
-std::string NumberProblem(const ExpectedLine& line, ValueForm form, Fixed expected) {
+std::string PastTheEnd(const ExpectedLine& line, size_t found_size) {
+  return "the " + TrimmedType(line.type) + " field runs past the end of the dump: it has " +
+         std::to_string(found_size) + " of its " + ByteCount(line.field.width);
+}
+
+void Add(const ExpectedLine& line, std::string text, std::vector<LineWarning>& out) {
+  if (!text.empty()) out.push_back(LineWarning{line.file_line, std::move(text)});
+}
+
+}  // namespace
+
+std::string NumberValueProblem(const ExpectedLine& line, ValueForm form, Fixed expected) {
   const std::string value = TrimmedType(line.type) + " value " + Quoted(line.value);
   switch (form) {
     case ValueForm::kNoNumber:
@@ -39,39 +49,25 @@ std::string NumberProblem(const ExpectedLine& line, ValueForm form, Fixed expect
   return "";
 }
 
-std::string PastTheEnd(const ExpectedLine& line, size_t found_size) {
-  return "the " + TrimmedType(line.type) + " field runs past the end of the dump: it has " +
-         std::to_string(found_size) + " of its " + ByteCount(line.field.width);
-}
-
-void Add(const ExpectedLine& line, std::string text, std::vector<LineWarning>& out) {
-  if (!text.empty()) out.push_back(LineWarning{line.file_line, std::move(text)});
-}
-
-}  // namespace
-
 void WarnAboutNumberLine(const ExpectedLine& line, ValueForm form, Fixed expected,
                          size_t found_size, std::vector<LineWarning>& out) {
   if (line.value == "NOCHECK") form = ValueForm::kNumber, expected = 0;
-  std::string problem = NumberProblem(line, form, expected);
-  if (problem.empty() && found_size < static_cast<size_t>(line.field.width)) {
-    problem = PastTheEnd(line, found_size);
-  }
-  Add(line, std::move(problem), out);
+  Add(line, NumberValueProblem(line, form, expected), out);
+  if (found_size < static_cast<size_t>(line.field.width)) Add(line, PastTheEnd(line, found_size), out);
 }
 
-void WarnAboutTextLine(const ExpectedLine& line, size_t found_size,
+void WarnAboutTextLine(const ExpectedLine& line, size_t found_size, bool passed,
                        std::vector<LineWarning>& out) {
   const size_t width = static_cast<size_t>(line.field.width);
-  if (line.value.size() != width) {
+  // A value of another length passes only where the dump is cut short.
+  if (line.value.size() != width && !passed) {
     Add(line,
         TrimmedType(line.type) + " value " + Quoted(line.value) + " is " +
             ByteCount(line.value.size()) + " long, not " + std::to_string(width) +
             ": the line can never pass",
         out);
-  } else if (found_size < width) {
-    Add(line, PastTheEnd(line, found_size), out);
   }
+  if (found_size < width) Add(line, PastTheEnd(line, found_size), out);
 }
 
 }  // namespace tester

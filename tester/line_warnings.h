@@ -41,14 +41,19 @@ inline bool TextLineIsSound(const ExpectedLine& line, size_t found_size) {
   return line.value.size() == width && found_size == width;
 }
 
-// Adds the warning of a checked INT line (none when it is sound or NOCHECK).
-// found_size is how many bytes the dump had for the field.
+// Adds the warnings of a checked INT line (none when it is sound or NOCHECK):
+// about its value, and when the field runs past the dump's end. found_size
+// is how many bytes the dump had for the field.
 void WarnAboutNumberLine(const ExpectedLine& line, ValueForm form, Fixed expected,
                          size_t found_size, std::vector<LineWarning>& out);
 
-// Adds the warning of a checked ASCII line (none when it is sound).
-void WarnAboutTextLine(const ExpectedLine& line, size_t found_size,
+// Adds the warnings of a checked ASCII line (none when it is sound): a
+// value of the wrong length that did not pass, a field past the dump's end.
+void WarnAboutTextLine(const ExpectedLine& line, size_t found_size, bool passed,
                        std::vector<LineWarning>& out);
+
+// What the warning says about an INT line's value, or "" when it has none.
+std::string NumberValueProblem(const ExpectedLine& line, ValueForm form, Fixed expected);
 
 }  // namespace tester
 

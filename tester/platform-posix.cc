@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "command_line.h"
@@ -249,52 +250,53 @@ class PosixPlatform : public Platform {
 
   void WriteWhole(const std::string& path, std::string_view data,
                   uint32_t permissions, WriteFallback fallback) override {
-    TemporaryFile temporary(path);
-    if (temporary.fd() < 0) {
-      const int number = errno;
-      if (fallback == WriteFallback::kInPlace &&
-          OverwriteInPlace(path, data, permissions)) {
-        return;
-      }
-      throw FileError(Phrase::kCannotCreateBeside, path, number);
-    }
-    FillAndMove(temporary, path, data, new_file_mode_ & permissions);
+    WriteWithMode(path, data, new_file_mode_ & permissions, permissions, fallback);
   }
 
-  void ReplaceRegularFile(const std::string& path, std::string_view data,
-                          bool check_only) override {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0) throw FileError(Phrase::kCannotOpen, path, errno);
-    if (S_ISLNK(info.st_mode)) {
-      throw Error{ELOOP, "tester", "'" + path + "' is a symbolic link"};
-    }
-    if (!S_ISREG(info.st_mode)) {
-      throw Error{EINVAL, "tester", FileProblem(EnglishPhrase(Phrase::kCannotWrite), path,
-                                                EnglishPhrase(Phrase::kNotARegularFile))};
-    }
-    if (check_only) return;
+  void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
+                          const std::function<void()>& replaced) override {
+    const struct stat info = ReplaceableFile(path);
+    if (check_only) return replaced();
     TemporaryFile temporary(path);
     if (temporary.fd() < 0) throw FileError(Phrase::kCannotCreateBeside, path, errno);
     // The same bits and, where allowed, the same owner as the old file.
     (void)!fchown(temporary.fd(), info.st_uid, info.st_gid);
-    FillAndMove(temporary, path, data, info.st_mode & 07777);
+    Fill(temporary, path, data, info.st_mode & 07777);
+    // What is told is exactly what was changed, interrupted or not.
+    InterruptionsHeld held;
+    if (const int number = temporary.MoveTo(path); number != 0) {
+      throw FileError(Phrase::kCannotWrite, path, number);
+    }
+    replaced();
+  }
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat first, second;
+    const bool first_exists = stat(a.c_str(), &first) == 0;
+    const bool second_exists = stat(b.c_str(), &second) == 0;
+    if (first_exists && second_exists) {
+      return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+    return !first_exists && !second_exists && PlaceOf(a) == PlaceOf(b);
   }
 
   void WriteUserFile(const std::string& path, std::string_view data,
                      uint32_t permissions) override {
-    if (path == "-") return WriteToStandardOutput(data);
-    struct stat target;
-    if (stat(path.c_str(), &target) == 0) {
-      if (IsStandardOutput(target)) return WriteToStandardOutput(data);
-      if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode)) {
-        return WriteDirectly(path, data);
-      }
-      // A link stays a link: the file it leads to is replaced.
-      if (S_ISREG(target.st_mode)) {
-        return WriteWhole(ResolvedPath(path), data, permissions, WriteFallback::kInPlace);
-      }
+    if (path == "-") {
+      return WriteToStream(STDOUT_FILENO, std::string(EnglishPhrase(Phrase::kStandardOutput)), data);
     }
-    WriteWhole(path, data, permissions, WriteFallback::kInPlace);
+    struct stat target;
+    if (stat(path.c_str(), &target) != 0) {
+      return WriteWhole(path, data, permissions, WriteFallback::kInPlace);
+    }
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+      if (IsStream(stream, target)) return WriteToStream(stream, path, data);
+    }
+    if (S_ISDIR(target.st_mode)) throw FileError(Phrase::kCannotWrite, path, EISDIR);
+    if (!S_ISREG(target.st_mode)) return WriteDirectly(path, data);
+    // A link stays a link: the file it leads to is replaced, its bits kept.
+    WriteWithMode(ResolvedPath(path), data, target.st_mode & 07777 & permissions,
+                  permissions, WriteFallback::kInPlace);
   }
 
   void Append(const std::string& path, std::string_view data) override {
@@ -345,7 +347,10 @@ class PosixPlatform : public Platform {
   }
 
   void ShowMessage(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!WriteStandardOutput(text)) {
+      throw FileError(Phrase::kCannotWrite, std::string(EnglishPhrase(Phrase::kStandardOutput)),
+                      errno);
+    }
   }
 
   // Paths and options in the text come from the user and the disk.
@@ -394,7 +399,8 @@ class PosixPlatform : public Platform {
     return path;
   }
 
-  // Says only what happened: where the block is, or that it is lost.
+  // Says only what happened, in the command line's words: why the log
+  // could not be written, and where its block is, or that it is lost.
   void ReportLogFailure(const std::string&, const Error& error,
                         const LogRescue& rescue) override {
     BusyEnd();
@@ -411,20 +417,86 @@ class PosixPlatform : public Platform {
                 "the results of this run are lost";
         break;
     }
-    std::fprintf(stderr, "Ha ocurrido un error al tratar de escribir el LOG\n\n%s\ntester: %s\n",
-                 TerminalText(error.description, /*keep_layout=*/true).c_str(),
-                 TerminalText(where).c_str());
+    std::fprintf(stderr, "tester: the run log could not be written: %s\ntester: %s\n",
+                 TerminalText(error.description).c_str(), TerminalText(where).c_str());
   }
 
  private:
-  // Gives the temporary file its mode and data, and renames it to path.
-  static void FillAndMove(TemporaryFile& temporary, const std::string& path,
-                          std::string_view data, mode_t mode) {
+  // WriteWhole giving the new file mode; the fallback narrows the old
+  // file's bits to permissions.
+  void WriteWithMode(const std::string& path, std::string_view data, mode_t mode,
+                     uint32_t permissions, WriteFallback fallback) {
+    TemporaryFile temporary(path);
+    if (temporary.fd() < 0) {
+      const int number = errno;
+      if (fallback == WriteFallback::kInPlace &&
+          OverwriteInPlace(path, data, permissions)) {
+        return;
+      }
+      throw FileError(Phrase::kCannotCreateBeside, path, number);
+    }
+    Fill(temporary, path, data, mode);
+    if (const int number = temporary.MoveTo(path); number != 0) {
+      throw FileError(Phrase::kCannotWrite, path, number);
+    }
+  }
+
+  // Gives the temporary file its mode and data.
+  static void Fill(TemporaryFile& temporary, const std::string& path, std::string_view data,
+                   mode_t mode) {
     size_t written;
-    int number = fchmod(temporary.fd(), mode) == 0 ? WriteAll(temporary.fd(), data, written)
-                                                   : errno;
-    if (number == 0) number = temporary.MoveTo(path);
+    const int number =
+        fchmod(temporary.fd(), mode) == 0 ? WriteAll(temporary.fd(), data, written) : errno;
     if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+  }
+
+  // The file acceptance may replace: a regular file of one name that its
+  // owner may write (a read-only mark holds even for root). Raises why not.
+  static struct stat ReplaceableFile(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) throw FileError(Phrase::kCannotOpen, path, errno);
+    if (S_ISLNK(info.st_mode)) {
+      throw Error{ELOOP, "tester", "'" + path + "' is a symbolic link"};
+    }
+    if (!S_ISREG(info.st_mode)) {
+      throw Error{EINVAL, "tester", FileProblem(EnglishPhrase(Phrase::kCannotWrite), path,
+                                                EnglishPhrase(Phrase::kNotARegularFile))};
+    }
+    if (info.st_nlink > 1) {
+      throw Error{EMLINK, "tester",
+                  "'" + path + "' has " + std::to_string(info.st_nlink) +
+                      " hard links: a new file would part them"};
+    }
+    if ((info.st_mode & S_IWUSR) == 0) {
+      throw Error{EACCES, "tester", "'" + path + "' is marked read-only"};
+    }
+    return info;
+  }
+
+  // Where a path that does not exist would be: its folder resolved.
+  static std::string PlaceOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == path.npos ? "." : path.substr(0, slash + 1);
+    return ResolvedPath(folder) + "/" + path.substr(slash == path.npos ? 0 : slash + 1);
+  }
+
+  static bool IsStream(int stream, const struct stat& target) {
+    struct stat info;
+    return fstat(stream, &info) == 0 && info.st_dev == target.st_dev &&
+           info.st_ino == target.st_ino;
+  }
+
+  // Through the stream itself: where it was opened to append, it appends.
+  void WriteToStream(int stream, const std::string& path, std::string_view data) {
+    if (stream == STDOUT_FILENO) {
+      if (!WriteStandardOutput(data)) throw FileError(Phrase::kCannotWrite, path, errno);
+      return;
+    }
+    std::fflush(stderr);
+    size_t written;
+    if (const int number = WriteAll(stream, data, written); number != 0) {
+      throw FileError(Phrase::kCannotWrite, path, number);
+    }
   }
 
   // The old file truncated and written, as when no new file can be made in
@@ -447,16 +519,6 @@ class PosixPlatform : public Platform {
     if (close(fd) != 0 && number == 0) number = errno;
     if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
     return true;
-  }
-
-  static bool IsStandardOutput(const struct stat& target) {
-    struct stat out;
-    return fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == target.st_dev &&
-           out.st_ino == target.st_ino;
-  }
-
-  void WriteToStandardOutput(std::string_view data) {
-    if (!WriteStandardOutput(data)) throw FileError(Phrase::kCannotWrite, std::string(EnglishPhrase(Phrase::kStandardOutput)), errno);
   }
 
   // A device or a pipe: written as it is, without waiting for a reader.

@@ -86,8 +86,12 @@ class ListingHook : public Platform {
     real_.WriteUserFile(p, d, m);
   }
   bool WriteStandardOutput(std::string_view d) override { return real_.WriteStandardOutput(d); }
-  void ReplaceRegularFile(const std::string& p, std::string_view d, bool c) override {
-    real_.ReplaceRegularFile(p, d, c);
+  void ReplaceRegularFile(const std::string& p, std::string_view d, bool c,
+                          const std::function<void()>& r) override {
+    real_.ReplaceRegularFile(p, d, c, r);
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return real_.SameFile(a, b);
   }
   std::string TemporaryFolder() override { return real_.TemporaryFolder(); }
   void Append(const std::string& p, std::string_view d) override {

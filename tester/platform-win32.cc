@@ -262,11 +262,15 @@ class Win32Platform : public Platform {
     WriteWhole(path, data, permissions, WriteFallback::kInPlace);
   }
 
-  // Only the Linux command line accepts values; kept plain here.
-  void ReplaceRegularFile(const std::string& path, std::string_view data,
-                          bool check_only) override {
+  // Only the Linux command line accepts values or names result files;
+  // these two are kept plain here.
+  void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
+                          const std::function<void()>& replaced) override {
     if (!check_only) WriteWhole(path, data, kAnyAccess, WriteFallback::kNone);
+    replaced();
   }
+
+  bool SameFile(const std::string& a, const std::string& b) override { return a == b; }
 
   void Append(const std::string& path, std::string_view data) override {
     AppendTo(path, data);

@@ -2,6 +2,7 @@
 #define TESTER_PLATFORM_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,16 +72,26 @@ class Platform {
                           uint32_t permissions, WriteFallback fallback) = 0;
 
   // Writes a file the user named: as WriteWhole with kInPlace, but a path
-  // that reaches a device, a pipe or standard output is written to directly
-  // and a link to a file has its target replaced; "-" is standard output.
+  // that reaches standard output or standard error is written through that
+  // stream (appending where it appends), one that reaches a device or a
+  // pipe is written to directly, and a link to a file has its target
+  // replaced; "-" is standard output. An existing file keeps its permission
+  // bits, narrowed to permissions. A folder, or a link to one, raises.
   virtual void WriteUserFile(const std::string& path, std::string_view data,
                              uint32_t permissions) = 0;
 
   // Replaces a regular file whole (a temporary file beside it, renamed into
-  // place), keeping its permission bits; raises when path is a symbolic
-  // link or not a regular file. With check_only, only raises or not.
+  // place), keeping its permission bits, and calls replaced right after,
+  // with interruptions held from the rename until it returns. Raises when
+  // path is a symbolic link, not a regular file, has more than one hard
+  // link or is marked read-only (its owner may not write it). With
+  // check_only, raises or calls replaced, and changes nothing.
   virtual void ReplaceRegularFile(const std::string& path, std::string_view data,
-                                  bool check_only) = 0;
+                                  bool check_only, const std::function<void()>& replaced) = 0;
+
+  // Whether two paths lead to the same file, links resolved; where either
+  // does not exist, whether they name the same place.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
   // Adds data after the file's last byte, creating it when absent; on failure
   // the file keeps its old length.
@@ -106,6 +117,8 @@ class Platform {
   virtual void BusyProgress(int done, int total, std::string_view name) = 0;
   virtual void BusyEnd() = 0;
 
+  // What was asked for (help, version); raises Error when it cannot be
+  // shown whole.
   virtual void ShowMessage(std::string_view text) = 0;
   virtual void ShowError(std::string_view text) = 0;
   // The account of a finished run, for a person to read.

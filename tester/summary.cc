@@ -103,4 +103,9 @@ std::string RunSummary::Text(const BatchOutcome& outcome) const {
   return warnings_ + lines_ + Totals(outcome.counts);
 }
 
+std::string StrictFailure(int32_t warnings) {
+  if (warnings == 0) return "";
+  return Count(warnings, warnings == 1 ? "warning" : "warnings") + ": a failure under --strict\n";
+}
+
 }  // namespace tester

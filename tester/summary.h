@@ -36,6 +36,10 @@ class RunSummary : public BatchObserver {
   std::string lines_;
 };
 
+// Why a run under --strict failed though its tests passed: "1 warning: a
+// failure under --strict"; "" without warnings.
+std::string StrictFailure(int32_t warnings);
+
 }  // namespace tester
 
 #endif  // TESTER_SUMMARY_H_

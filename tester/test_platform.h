@@ -2,6 +2,7 @@
 #define TESTER_TEST_PLATFORM_H_
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <new>
 #include <set>
@@ -20,6 +21,8 @@ class FakePlatform : public Platform {
   std::set<std::string> broken;     // paths that cannot be opened or written
   std::set<std::string> too_big;    // files whose reading runs out of memory
   std::set<std::string> links;      // paths that are symbolic links
+  std::set<std::string> hard_linked;  // files with a second hard link
+  std::set<std::pair<std::string, std::string>> same_files;  // other names of a file
   std::map<std::string, uint32_t> permissions;  // of a file; kAnyAccess if absent
   std::vector<std::string> listed;  // names the listing yields
   bool listing_fails = false;
@@ -86,13 +89,24 @@ class FakePlatform : public Platform {
     WriteWhole(path, data, limit, WriteFallback::kInPlace);
   }
 
-  void ReplaceRegularFile(const std::string& path, std::string_view data,
-                          bool check_only) override {
+  void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
+                          const std::function<void()>& replaced) override {
     if (links.count(path)) throw Error{40, "fake", "'" + path + "' is a symbolic link"};
+    if (hard_linked.count(path)) throw Error{31, "fake", "'" + path + "' has 2 hard links"};
+    if (permissions.count(path) && (permissions[path] & 0200) == 0) {
+      throw Error{13, "fake", "'" + path + "' is read-only"};
+    }
     if (broken.count(path)) throw Error{13, "fake", "cannot write '" + path + "'"};
-    if (check_only) return;
-    events.push_back("replace " + path);
-    files[path] = data;
+    if (!check_only) {
+      events.push_back("replace " + path);
+      files[path] = data;
+    }
+    replaced();
+  }
+
+  // Paths are the same file when equal, or when same_files pairs them.
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return a == b || same_files.count({a, b}) || same_files.count({b, a});
   }
 
   void Append(const std::string& path, std::string_view data) override {
