@@ -288,6 +288,20 @@ TEST(CompareFileTest, ChecksEveryLineAndReportsIt) {
   }
 }
 
+// Notepad saves UTF-8 with a byte order mark; only one at the very start
+// is skipped.
+TEST(CompareFileTest, AByteOrderMarkIsNoFieldType) {
+  const std::string kMark = "\xEF\xBB\xBF";
+  EXPECT_TRUE(CheckPasses("VALO\x07", kMark + "INT8,7"));
+  EXPECT_TRUE(CheckPasses("VALO\x07", kMark + "Suma VALOR:INT8,7\r\n"));
+  try {
+    CheckPasses("VALO\x07", "INT8,7\r\n" + kMark + "INT8,7");
+    ADD_FAILURE() << "a mark inside the text is kept";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.description, "Tipo de campo incorrecto " + kMark + "INT8");
+  }
+}
+
 TEST(CompareFileTest, RaisesForMalformedExpectations) {
   const struct {
     std::string expectation;

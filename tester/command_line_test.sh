@@ -165,6 +165,81 @@ grep -qF "tester: cannot create a file beside 'nope/r.xml': No such file or dire
 [ "$(ls -A "$work/run")" = "$(printf 'run.log\nt')" ] || fail "left behind: $(ls -A "$work/run")"
 end
 
+# A folder t with one failing test a and a log holding an earlier block.
+failing_test_and_log() {
+  mkdir "$work/run/t"
+  printf 'VALO\x01' >"$work/run/t/a.s.map"
+  printf 'INT8,2' >"$work/run/t/a.tst"
+  : >"$work/run/t/a.s"
+  printf 'old\r\n' >"$work/run/run.log"
+}
+
+begin junit_never_replaces_a_file_of_the_run
+for target in run.log ./run.log t/../run.log t/a.s t/a.s.map t/a.tst t/a.dif link.xml; do
+  rm -rf "$work/run" && mkdir "$work/run"
+  failing_test_and_log
+  ln -s t/a.tst "$work/run/link.xml"
+  run --junit "$target" 't!*!run.log'
+  expect_status 2
+  grep -q "^tester: the JUnit file '$target' would replace '.*', a file of this run; nothing was checked$" \
+    "$work/err" || fail "$target: $(cat "$work/err")"
+  [ "$(cat "$work/run/run.log")" = $'old\r' ] || fail "$target: the log changed"
+  [ "$(cat "$work/run/t/a.tst")" = "INT8,2" ] && [ "$(cat "$work/run/t/a.s.map")" = $'VALO\x01' ] ||
+    fail "$target: a test's file changed"
+  [ ! -e "$work/run/t/a.dif" ] && [ -L "$work/run/link.xml" ] || fail "$target: something was written"
+done
+end
+
+begin junit_through_the_standard_streams
+failing_test_and_log
+for target in /dev/stderr /dev/fd/2 /proc/self/fd/2; do
+  echo old >"$work/ci.log"
+  (cd "$work/run" && "$tester" -q --junit "$target" 't!*!run.log' 2>>"$work/ci.log")
+  [ "$(head -n 1 "$work/ci.log")" = old ] || fail "$target: ci.log lost its first line"
+  grep -q '<testsuites tests="1" failures="1"' "$work/ci.log" || fail "$target: no XML in ci.log"
+done
+for target in - /dev/stdout /dev/fd/1 /proc/self/fd/1 out.xml; do
+  rm -f "$work/run/out.xml"
+  (cd "$work/run" && "$tester" -q --junit "$target" 't!*!run.log' >>out.xml 2>/dev/null)
+  xmllint --noout "$work/run/out.xml" 2>/dev/null || fail "$target: standard output is not the XML"
+done
+end
+
+begin junit_file_keeps_its_bits_and_refuses_folders
+failing_test_and_log
+printf 'old' >"$work/run/r.xml" && chmod 664 "$work/run/r.xml"
+(umask 022 && cd "$work/run" && "$tester" -q --junit r.xml 't!*!run.log' 2>/dev/null)
+[ "$(stat -c %a "$work/run/r.xml")" = 664 ] || fail "r.xml mode $(stat -c %a "$work/run/r.xml")"
+chmod 600 "$work/run/t/a.tst"  # the report shows its bytes: no wider than it
+(cd "$work/run" && "$tester" -q --junit r.xml 't!*!run.log' 2>/dev/null)
+[ "$(stat -c %a "$work/run/r.xml")" = 620 ] || fail "narrowed r.xml mode $(stat -c %a "$work/run/r.xml")"
+mkdir "$work/run/results" && ln -s results "$work/run/to-folder.xml"
+run -q --junit to-folder.xml 't!*!run.log'
+expect_status 2
+grep -qF "tester: cannot write 'to-folder.xml': Is a directory" "$work/err" || fail "$(cat "$work/err")"
+[ -L "$work/run/to-folder.xml" ] && [ -z "$(ls -A "$work/run/results")" ] || fail "the link was replaced"
+end
+
+begin rescued_log_block_stays_out_of_the_xml
+failing_test_and_log
+mkdir "$work/run/d.log"
+run -q --junit - 't!*!d.log'
+expect_status 2
+xmllint --noout "$work/out" 2>/dev/null || fail "standard output is not the XML: $(head -c 200 "$work/out")"
+grep -q '^TOTALES' "$work/run/d.log.recuperado" || fail "the block was not saved beside the log"
+grep -qx "tester: the run log could not be written: cannot open 'd.log': Is a directory" "$work/err" ||
+  fail "message: $(cat "$work/err")"
+end
+
+begin a_directory_ending_in_a_separator
+failing_test_and_log
+printf 'VALO\x01' >"$work/run/t/b.s.map" && printf 'INT8,1x' >"$work/run/t/b.tst" && : >"$work/run/t/b.s"
+run 't/!*!run.log'
+grep -q "^t/b.tst:1: warning: " "$work/err" || fail "the separator doubled: $(cat "$work/err")"
+run 't/!nosuch!run.log'
+grep -qF "no test source matches 't/nosuch.s'" "$work/err" || fail "$(cat "$work/err")"
+end
+
 begin empty_batch_fails
 mkdir "$work/run/t"
 run 't!nosuch!run.log'
@@ -299,6 +374,13 @@ expect_status 0
 grep -q "^usage: tester \[OPTION\]... 'DIRECTORY!PATTERN!LOG'" "$work/out" ||
   fail "help: $(cat "$work/out")"
 [ -z "$(ls -A "$work/run")" ] || fail "created $(ls -A "$work/run")"
+for option in --help --version; do
+  (cd "$work/run" && "$tester" "$option" >/dev/full 2>"$work/err") && fail "$option to a full disk: status 0"
+  status=$?
+  [ "$status" = 2 ] || fail "$option to a full disk: status $status"
+  grep -qx "tester: cannot write 'standard output': No space left on device" "$work/err" ||
+    fail "$option: $(cat "$work/err")"
+done
 end
 
 echo "command line: $passes passed, $failures failed"

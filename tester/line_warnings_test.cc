@@ -85,6 +85,37 @@ TEST(LineWarningsTest, FieldsPastTheEndOfTheDump) {
   EXPECT_TRUE(WarningsOf("VALO\x01\x02", "INT16,258").empty());
 }
 
+// "can never pass" only for a line that does not pass; a field past the
+// dump's end always warns, beside any doubt about the value.
+TEST(LineWarningsTest, WarningsAgreeWithTheCheck) {
+  const struct {
+    std::string dump, line;
+    bool passes;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"VALOab", "ASCII[4],ab", true,
+       {"1: the ASCII[4] field runs past the end of the dump: it has 2 of its 4 bytes"}},
+      {"VALOab", "ASCII[4],abc", false,
+       {"1: ASCII[4] value 'abc' is 3 bytes long, not 4: the line can never pass",
+        "1: the ASCII[4] field runs past the end of the dump: it has 2 of its 4 bytes"}},
+      {"VALOab", "ASCII[2],abc", false,
+       {"1: ASCII[2] value 'abc' is 3 bytes long, not 2: the line can never pass"}},
+      {"VALO\x01", "INT8,300", false,
+       {"1: INT8 value '300' is above 255, the largest INT8: the line can never pass"}},
+      {"VALO", "INT8,-1", false,
+       {"1: INT8 value '-1' is negative, but fields are unsigned: the line can never pass",
+        "1: the INT8 field runs past the end of the dump: it has 0 of its 1 byte"}},
+      {"VALO", "INT8,5x", false,
+       {"1: INT8 value '5x' has text after the number: it is read as 5",
+        "1: the INT8 field runs past the end of the dump: it has 0 of its 1 byte"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(CheckPasses(c.dump, c.line), c.passes);
+    EXPECT_EQ(WarningsOf(c.dump, c.line), c.warnings);
+  }
+}
+
 TEST(LineWarningsTest, LinesAreCountedInTheWholeFile) {
   EXPECT_EQ(WarningsOf(std::string("VALO\x00\x01\x02", 7),
                        "test of add\r\nresults VALOR:INT8,\r\nINT8,1\r\nINT8,-2"),

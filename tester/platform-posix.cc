@@ -294,9 +294,10 @@ class PosixPlatform : public Platform {
     }
     if (S_ISDIR(target.st_mode)) throw FileError(Phrase::kCannotWrite, path, EISDIR);
     if (!S_ISREG(target.st_mode)) return WriteDirectly(path, data);
-    // A link stays a link: the file it leads to is replaced, its bits kept.
-    WriteWithMode(ResolvedPath(path), data, target.st_mode & 07777 & permissions,
-                  permissions, WriteFallback::kInPlace);
+    // A link stays a link: the file it leads to is replaced, its bits kept
+    // but for who may read it.
+    const mode_t kept = target.st_mode & 07777 & (permissions | ~mode_t{0444});
+    WriteWithMode(ResolvedPath(path), data, kept, permissions, WriteFallback::kInPlace);
   }
 
   void Append(const std::string& path, std::string_view data) override {

@@ -76,7 +76,8 @@ class Platform {
   // stream (appending where it appends), one that reaches a device or a
   // pipe is written to directly, and a link to a file has its target
   // replaced; "-" is standard output. An existing file keeps its permission
-  // bits, narrowed to permissions. A folder, or a link to one, raises.
+  // bits, but no one reads it whom permissions do not let read. A folder,
+  // or a link to one, raises.
   virtual void WriteUserFile(const std::string& path, std::string_view data,
                              uint32_t permissions) = 0;
 
