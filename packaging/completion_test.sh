@@ -23,13 +23,13 @@ interactive() {  # script
     bash --norc --noprofile -i -c "source /usr/share/bash-completion/bash_completion; $1" 2>/dev/null)
 }
 
-# What TAB offers after the words; the last word is the one being completed.
-offers() {
-  local line=$*
-  interactive "_completion_loader ${1}
-    COMP_WORDS=($(printf '%q ' "$@")); COMP_CWORD=$(($# - 1))
-    COMP_LINE=$(printf '%q' "$line"); COMP_POINT=\${#COMP_LINE}
-    _${1}; printf '%s\n' \"\${COMPREPLY[@]}\"" | sort | tr '\n' ' '
+# Keys typed into a real interactive bash on a pseudo-terminal, then TAB:
+# "LINE|LISTED|LISTED..." with what the line became and what bash listed.
+printf '%s\n' 'set show-all-if-ambiguous on' 'set completion-display-width 0' \
+  'set page-completions off' 'set bell-style none' >"$work/inputrc"
+tab() {  # typed text
+  python3 "$(dirname "$0")/press_tab.py" "$work" "$share" "$work/inputrc" "$1" |
+    sed 's/^line: //' | paste -sd '|'
 }
 
 expect() {  # name expected actual
@@ -39,21 +39,32 @@ expect() {  # name expected actual
 
 mkdir -p "$work/tests" "$work/tools"
 : >"$work/results.xml"
+: >"$work/my results.xml"
+mkdir "$work/my tests"
 : >"$work/tests/run.log"
 
 expect loaded_on_demand "complete -F _tester tester" \
   "$(interactive '_completion_loader tester; complete -p tester')"
 expect scriptgen_loaded "complete -F _scriptgen scriptgen" \
   "$(interactive '_completion_loader scriptgen; complete -p scriptgen')"
-expect long_options "--junit --junit= " "$(offers tester --ju)"
-expect accept_and_friends "--accept " "$(offers tester --acc)"
-expect colour_values "always auto never " "$(offers tester --color=)"
-expect colour_after_a_blank "never " "$(offers tester --color n)"
-expect junit_file_names "results.xml " "$(offers tester --junit res)"
-expect junit_file_after_equals "results.xml " "$(offers tester --junit=res)"
-expect directory_part "tests " "$(offers tester te)"
-expect log_part "tests!*!tests/run.log " "$(offers tester 'tests!*!tests/r')"
-expect scriptgen_options "--help --version " "$(offers scriptgen --)"
+while IFS=$'\t' read -r name typed wanted; do
+  expect "$name" "$wanted" "$(tab "$typed")"
+done <<'END'
+long_options	tester --ju	tester --junit|--junit|--junit=
+accept_and_friends	tester --acc	tester --accept 
+colour_values	tester --color=	tester --color=|always|auto|never
+colour_value_after_equals	tester --color=n	tester --color=never 
+colour_after_a_blank	tester --color n	tester --color never 
+junit_file_names	tester --junit res	tester --junit results.xml 
+junit_file_after_equals	tester --junit=res	tester --junit=results.xml 
+junit_file_with_a_blank	tester --junit my	tester --junit my\ |my results.xml|my tests/
+junit_file_with_a_blank_after_equals	tester --junit=my	tester --junit=my\ |my results.xml|my tests/
+directory_part	tester te	tester tests/
+junit_file_with_a_blank_alone	tester --junit my\ r	tester --junit my\ results.xml 
+directory_with_a_blank	tester my	tester my\ tests/
+log_part	tester tests!*!tests/r	tester tests!*!tests/run.log 
+scriptgen_options	scriptgen --	scriptgen --|--help|--version
+END
 
 echo "completion: $passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -13,22 +13,23 @@ bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang \
   groff-base man-db lintian dpkg-dev file unzip python3-pefile xvfb \
   bash-completion
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
-
-# Once from a copy whose path holds a blank and an &: the example and the
-# chain test must not care where the project lies.
+# The Linux build and every test, from a copy whose path holds a blank and
+# an &: neither the build, the tests, the example nor the chain may care
+# where the project lies.
 spaced=$(mktemp -d)
 trap 'rm -rf "$spaced"' EXIT
 copy="$spaced/a folder & more/clone"
 mkdir -p "$copy"
 git ls-files -z | xargs -0 cp --parents -t "$copy"
-(cd "$copy" && bash scripts/run-example.sh &&
-  bash toolchain/chain_test.sh build/scriptgen/scriptgen build/tester/tester \
-    toolchain/testdata) >"$spaced/output" 2>&1 ||
-  { cat "$spaced/output"; echo "the example or the chain test failed in '$copy'"; exit 1; }
-echo "the example and the chain test work in '$copy'"
+(
+  cd "$copy"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build -j"$jobs"
+  ctest --test-dir build --output-on-failure -j"$jobs"
+  bash scripts/run-example.sh >"$spaced/example" 2>&1 ||
+    { cat "$spaced/example"; echo "the example failed in '$copy'"; exit 1; }
+)
+echo "the build, every test and the example work in '$copy'"
 rm -rf "$spaced"
 
 cmake -S . -B build-win -DCMAKE_BUILD_TYPE=RelWithDebInfo \
