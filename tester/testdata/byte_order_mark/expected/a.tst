@@ -1,0 +1,2 @@
+﻿Suma VALOR:INT8,7
+INT16,5
