@@ -12,6 +12,7 @@
 
 #include "accept.h"
 #include "check.h"
+#include "dump_and_expectation.h"
 #include "error.h"
 
 namespace {
@@ -55,12 +56,8 @@ void RequireOnlyValuesChange(std::string_view expectation,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  // The first two bytes say where the dump ends and the expectation begins.
-  const std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const size_t split = ((size_t{data[0]} << 8) | data[1]) % (rest.size() + 1);
-  const std::string_view dump = rest.substr(0, split);
-  const std::string_view expectation = rest.substr(split);
+  std::string_view dump, expectation;
+  if (!SplitInput(data, size, dump, expectation)) return 0;
   tester::MemorySource source(dump);
   tester::Acceptance acceptance;
   try {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "check.h"
+#include "dump_and_expectation.h"
 #include "error.h"
 #include "fields.h"
 #include "fixed_point.h"
@@ -178,12 +179,8 @@ void RequireSameAsModel(std::string_view dump, std::string_view expectation, siz
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  // The first two bytes say where the dump ends and the expectation begins.
-  const std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const size_t split = ((size_t{data[0]} << 8) | data[1]) % (rest.size() + 1);
-  const std::string_view dump = rest.substr(0, split);
-  std::string_view expectation = rest.substr(split);
+  std::string_view dump, expectation;
+  if (!SplitInput(data, size, dump, expectation)) return 0;
   // The last byte also says how many bytes of the dump are read at a time,
   // and at most how many a read gives.
   const size_t block = 1 + data[size - 1] % 64;
