@@ -17,6 +17,7 @@
 #include <new>
 
 #include "command_line.h"
+#include "exit_status.h"
 #include "phrases.h"
 #include "platform.h"
 #include "text_escape.h"
@@ -43,17 +44,56 @@ extern "C" void EndInterruptedRun(int signal_number) {
   _exit(128 + signal_number);
 }
 
-void EndRunOnInterruption() {
-  struct sigaction action = {};
-  action.sa_handler = EndInterruptedRun;
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : kInterruptions) {
-    sigaddset(&action.sa_mask, signal_number);
+// The process's dispositions of the signals the run changes, set for the
+// run and put back as they were when it ends: an embedding program or a
+// test gets its process back unchanged.
+class SignalDispositions {
+ public:
+  SignalDispositions() {
+    struct sigaction end_run = {};
+    end_run.sa_handler = EndInterruptedRun;
+    sigemptyset(&end_run.sa_mask);
+    for (const int signal_number : kInterruptions) sigaddset(&end_run.sa_mask, signal_number);
+    // A reader that leaves, or a file-size limit, must not end the run
+    // midway: the write fails with EPIPE or EFBIG and takes the usual path.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (const int signal_number : kInterruptions) Set(signal_number, end_run);
+    Set(SIGPIPE, ignore);
+    Set(SIGXFSZ, ignore);
   }
-  for (const int signal_number : kInterruptions) {
-    sigaction(signal_number, &action, nullptr);
+  SignalDispositions(const SignalDispositions&) = delete;
+  SignalDispositions& operator=(const SignalDispositions&) = delete;
+  ~SignalDispositions() { Restore(); }
+
+ private:
+  void Set(int signal_number, const struct sigaction& action) {
+    Saved& saved = saved_[count_];
+    if (sigaction(signal_number, &action, &saved.action) != 0) {
+      const int number = errno;
+      Restore();
+      throw Error{number, "tester",
+                  std::string("cannot set what signal ") + std::to_string(signal_number) +
+                      " does: " + std::strerror(number)};
+    }
+    saved.signal_number = signal_number;
+    ++count_;
   }
-}
+
+  void Restore() {
+    for (; count_ > 0; --count_) {
+      sigaction(saved_[count_ - 1].signal_number, &saved_[count_ - 1].action, nullptr);
+    }
+  }
+
+  struct Saved {
+    int signal_number;
+    struct sigaction action;
+  };
+  Saved saved_[5];
+  size_t count_ = 0;
+};
 
 // Holds interruptions back while alive: what happens meanwhile happens whole.
 class InterruptionsHeld {
@@ -186,16 +226,10 @@ bool IsRegularFile(int directory_fd, const dirent& entry) {
 
 class PosixPlatform : public Platform {
  public:
-  PosixPlatform() : styled_terminal_(IsStyledTerminal()), progress_on_terminal_(styled_terminal_) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    new_file_mode_ = 0666 & ~mask;
-    EndRunOnInterruption();
-    // A reader that leaves, or a file-size limit, must not end the run
-    // midway: the write fails with EPIPE or EFBIG and takes the usual path.
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
-  }
+  PosixPlatform()
+      : styled_terminal_(IsStyledTerminal()),
+        progress_on_terminal_(styled_terminal_),
+        new_file_mode_(0666 & ~CurrentUmask()) {}
 
   std::string_view Say(Phrase phrase) const override { return EnglishPhrase(phrase); }
 
@@ -560,6 +594,14 @@ class PosixPlatform : public Platform {
   }
 
   static constexpr double kProgressInterval = 0.1;
+  // The umask can only be read by setting it: it is set back at once.
+  static mode_t CurrentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+  }
+
+  SignalDispositions signals_;
   bool styled_terminal_;
   bool progress_on_terminal_;
   double progress_drawn_at_ = 0;
@@ -569,8 +611,14 @@ class PosixPlatform : public Platform {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
-  PosixPlatform platform;
-  return CommandLineMain(platform, std::vector<std::string>(argv + 1, argv + argc));
+  std::unique_ptr<PosixPlatform> platform;
+  try {
+    platform = std::make_unique<PosixPlatform>();
+  } catch (const Error& error) {
+    std::fprintf(stderr, "tester: %s\n", error.description.c_str());
+    return kExitTrouble;
+  }
+  return CommandLineMain(*platform, std::vector<std::string>(argv + 1, argv + argc));
 }
 
 std::unique_ptr<Platform> MakeSystemPlatform() {

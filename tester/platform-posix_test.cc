@@ -394,5 +394,41 @@ TEST_F(PosixPlatformTest, AUserFileIsWrittenWhereItsPathLeads) {
   EXPECT_EQ(ModeOf(dir_ / "new.xml"), 0600u);
 }
 
+// What the run changes in the process it gives back: after the platform is
+// gone, the signal handlers and the umask are what they were.
+extern "C" void SomeoneElsesHandler(int) {}
+
+TEST(PosixPlatformProcessTest, LeavesTheProcessAsItFoundIt) {
+  const int changed[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
+  struct sigaction theirs = {};
+  theirs.sa_handler = SomeoneElsesHandler;
+  sigemptyset(&theirs.sa_mask);
+  struct sigaction before[5];
+  for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(sigaction(changed[i], i % 2 == 0 ? &theirs : nullptr, &before[i]), 0);
+    if (i % 2 == 0) before[i] = theirs;  // as now set
+  }
+  const mode_t old_mask = umask(027);
+  {
+    const std::unique_ptr<Platform> platform = MakeSystemPlatform();
+    struct sigaction during;
+    sigaction(SIGPIPE, nullptr, &during);
+    EXPECT_EQ(during.sa_handler, SIG_IGN) << "the run ignores SIGPIPE";
+    sigaction(SIGINT, nullptr, &during);
+    EXPECT_NE(during.sa_handler, SomeoneElsesHandler) << "the run ends itself on SIGINT";
+  }
+  EXPECT_EQ(umask(old_mask), mode_t{027});
+  for (size_t i = 0; i < 5; ++i) {
+    struct sigaction after;
+    sigaction(changed[i], nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before[i].sa_handler) << "signal " << changed[i];
+  }
+  for (size_t i = 0; i < 5; i += 2) {
+    struct sigaction back = {};
+    back.sa_handler = SIG_DFL;
+    sigaction(changed[i], &back, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace tester
