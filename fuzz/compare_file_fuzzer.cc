@@ -31,6 +31,11 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+// An error as compared: its kind, then the words that reach the log.
+std::string KindAndWords(const tester::Error& error) {
+  return std::to_string(static_cast<int>(error.kind)) + ": " + error.description;
+}
+
 size_t CountLines(std::string_view text) {
   const size_t line_ends = std::count(text.begin(), text.end(), '\n');
   return line_ends + 1 - (!text.empty() && text.back() == '\n' ? 1 : 0);
@@ -78,8 +83,7 @@ int64_t WidthOf(std::string_view raw_type, bool& number) {
   if (kind == "INT16") return 2;
   if (kind == "INT32") return 4;
   if (kind.rfind("ASCII", 0) != 0) {
-    throw tester::Error{1, "Function CompareFile",
-                        "Tipo de campo incorrecto " + std::string(raw_type)};
+    throw tester::WrongFieldTypeError(raw_type);
   }
   number = false;
   const double width = tester::RoundHalfEven(tester::NumericPrefix(
@@ -153,7 +157,7 @@ void RequireSameAsModel(std::string_view dump, std::string_view expectation, siz
   try {
     passed = tester::CompareFile(source, expectation, report, block);
   } catch (const tester::Error& raised) {
-    error = raised.description;
+    error = KindAndWords(raised);
   }
   std::vector<tester::LineWarning> warnings, whole_dump_warnings;
   try {
@@ -165,12 +169,12 @@ void RequireSameAsModel(std::string_view dump, std::string_view expectation, siz
               warnings[i].text == whole_dump_warnings[i].text);
     }
   } catch (const tester::Error& raised) {
-    Require(raised.description == error);
+    Require(KindAndWords(raised) == error);
   }
   try {
     model_passed = ModelCompareFile(dump, expectation, model_report);
   } catch (const tester::Error& raised) {
-    model_error = raised.description;
+    model_error = KindAndWords(raised);
   }
   Require(error == model_error);
   if (error.empty()) Require(passed == model_passed && report == model_report);
@@ -193,12 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     quick_passed = tester::CheckPasses(dump, expectation);
   } catch (const tester::Error& error) {
-    quick_error = error.description;
+    quick_error = KindAndWords(error);
   }
   try {
     passed = tester::CompareFile(dump, expectation, report);
   } catch (const tester::Error& error) {
-    Require(!error.description.empty() && error.description == quick_error);
+    Require(!error.description.empty() && KindAndWords(error) == quick_error);
     return 0;
   }
   // The check without a report agrees in result and errors.

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       tester::FieldCount(text, delimiter);
     } catch (const tester::Error& error) {
-      raised = error.description == "Overflow";
+      raised = error.kind == tester::ErrorKind::kOverflow;
     }
     Require(raised);
     return 0;

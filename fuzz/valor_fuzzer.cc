@@ -22,13 +22,13 @@ bool IsUpperHex(const std::string& digits) {
 
 }  // namespace
 
-// What a reading gives: the number, or the error's description.
+// What a reading gives: the number, or the error's kind and description.
 template <typename Read>
 std::string Outcome(Read read, const std::string& text) {
   try {
     return std::to_string(read(text));
   } catch (const tester::Error& error) {
-    return "error: " + error.description;
+    return "error " + std::to_string(static_cast<int>(error.kind)) + ": " + error.description;
   }
 }
 
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     value = tester::Valor(text);
   } catch (const tester::Error& error) {
-    Require(error.description == "Overflow" ||
-            error.description == "Numero hexadecimal invalido");
+    Require(error.kind == tester::ErrorKind::kOverflow ||
+            error.kind == tester::ErrorKind::kInvalidHexDigit);
     return 0;
   }
   if (value > -1000000000000000 && value < 1000000000000000) {

@@ -249,10 +249,15 @@ std::vector<std::string> FilesOfTheBatch(const Platform& platform, const std::st
   return files;
 }
 
-int ExitStatus(const BatchOutcome& outcome) {
-  if (outcome.listing_failed || outcome.log_failed) return kExitTrouble;
+int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules) {
   const BatchCounts& counts = outcome.counts;
-  return counts.passed == counts.total ? kExitAllPassed : kExitSomeNotPassed;
+  if (outcome.listing_failed || outcome.log_failed || rules.result_file_failed ||
+      (rules.empty_is_trouble && counts.total == 0)) {
+    return kExitTrouble;
+  }
+  const bool passed = counts.passed == counts.total || rules.all_accepted;
+  const bool warned = rules.strict && outcome.warnings > 0;
+  return passed && !warned ? kExitAllPassed : kExitSomeNotPassed;
 }
 
 std::optional<BatchArguments> SplitArgumentString(Platform& platform,

@@ -91,7 +91,21 @@ BatchOutcome RunTests(Platform& platform, const std::string& directory,
                       const std::string& pattern, const std::string& log_path,
                       const BatchSettings& settings = {});
 
-int ExitStatus(const BatchOutcome& outcome);
+// What, beside the batch's outcome, decides a run's exit status.
+struct ExitRules {
+  bool empty_is_trouble = false;  // no source matched: a wrong path or pattern
+  bool strict = false;            // a warning about a line fails the run
+  bool result_file_failed = false;
+  // Every test that did not pass had its expectation accepted, and so
+  // passes now.
+  bool all_accepted = false;
+};
+
+// The one place that turns a run into its exit status: 2 when the batch
+// could not run, the log or a result file could not be written, or (by the
+// rules) nothing matched; else 0 when every test passed or was accepted and,
+// under strict rules, no line drew a warning; else 1.
+int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules = {});
 
 // Saves a block the log could not take in the first place that takes it:
 // standard output where there is one and it is free, then LOG.recuperado

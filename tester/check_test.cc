@@ -24,6 +24,18 @@ std::string Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
+// The kind of error CompareFile raises; the test fails when it returns.
+ErrorKind KindOf(const std::string& dump, const std::string& expectation) {
+  std::string report;
+  try {
+    CompareFile(dump, expectation, report);
+  } catch (const Error& error) {
+    return error.kind;
+  }
+  ADD_FAILURE() << "no error";
+  return ErrorKind::kProcess;
+}
+
 // The error description CompareFile raises, or "" when it returns; the
 // check without a report must raise the same.
 std::string ErrorOf(const std::string& dump, const std::string& expectation) {
@@ -90,6 +102,8 @@ TEST(ValorTest, RaisesOnBadHexDigitsAndOverflow) {
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_EQ(error.description, c.description);
+      EXPECT_EQ(error.kind, c.description == "Overflow" ? ErrorKind::kOverflow
+                                                        : ErrorKind::kInvalidHexDigit);
     }
   }
   EXPECT_EQ(Valor("0XFFFFFFFFFFFF"), 2814749767106550000);  // 16^12 - 1 fits
@@ -306,29 +320,31 @@ TEST(CompareFileTest, RaisesForMalformedExpectations) {
   const struct {
     std::string expectation;
     std::string description;
+    ErrorKind kind;
   } cases[] = {
-      {"INT8,1\r\n\r\n", "Tipo de campo incorrecto "},  // one empty line
-      {"INT8,1\n\nINT8,1", "Tipo de campo incorrecto "},
-      {"VALOR:\r\nINT8,1", "Tipo de campo incorrecto "},
-      {"VALOR:\nINT8,1\n", "Tipo de campo incorrecto "},
-      {"x VALOR:", "Tipo de campo incorrecto "},
-      {"INT8\r,1\n", "Tipo de campo incorrecto INT8\r"},
-      {"INT64,1", "Tipo de campo incorrecto INT64"},
-      {"INT8\t,1", "Tipo de campo incorrecto INT8\t"},
-      {"FLOAT", "Tipo de campo incorrecto FLOAT"},
-      {"INT8,0x1f", "Numero hexadecimal invalido"},
-      {"INT8,0X10000000000000", "Overflow"},
-      {"ASCII[-2],x", "Invalid argument"},
-      {"ASCII[3000000000],x", "Overflow"},
-      {"ASCII[-3000000000],x", "Overflow"},
-      {"ASCII[2147483647],x", "Overflow"},  // the position passes 2^31 - 1
-      {std::string(32766, ' ') + "\r\nINT8,1", "Overflow"},
-      {std::string(32766, ' ') + "\nINT8,1", "Overflow"},
-      {"INT8,1" + std::string(32760, ' ') + "\n", "Overflow"},  // a final line end too
+      {"INT8,1\r\n\r\n", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},  // one empty line
+      {"INT8,1\n\nINT8,1", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},
+      {"VALOR:\r\nINT8,1", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},
+      {"VALOR:\nINT8,1\n", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},
+      {"x VALOR:", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},
+      {"INT8\r,1\n", "Tipo de campo incorrecto INT8\r", ErrorKind::kWrongFieldType},
+      {"INT64,1", "Tipo de campo incorrecto INT64", ErrorKind::kWrongFieldType},
+      {"INT8\t,1", "Tipo de campo incorrecto INT8\t", ErrorKind::kWrongFieldType},
+      {"FLOAT", "Tipo de campo incorrecto FLOAT", ErrorKind::kWrongFieldType},
+      {"INT8,0x1f", "Numero hexadecimal invalido", ErrorKind::kInvalidHexDigit},
+      {"INT8,0X10000000000000", "Overflow", ErrorKind::kOverflow},
+      {"ASCII[-2],x", "Invalid argument", ErrorKind::kInvalidArgument},
+      {"ASCII[3000000000],x", "Overflow", ErrorKind::kOverflow},
+      {"ASCII[-3000000000],x", "Overflow", ErrorKind::kOverflow},
+      {"ASCII[2147483647],x", "Overflow", ErrorKind::kOverflow},  // the position passes 2^31 - 1
+      {std::string(32766, ' ') + "\r\nINT8,1", "Overflow", ErrorKind::kOverflow},
+      {std::string(32766, ' ') + "\nINT8,1", "Overflow", ErrorKind::kOverflow},
+      {"INT8,1" + std::string(32760, ' ') + "\n", "Overflow", ErrorKind::kOverflow},  // a final line end too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expectation.substr(0, 40));
     EXPECT_EQ(ErrorOf("VALO" + Bytes({1, 2, 3}), c.expectation), c.description);
+    EXPECT_EQ(KindOf("VALO" + Bytes({1, 2, 3}), c.expectation), c.kind);
   }
 }
 

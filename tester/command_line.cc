@@ -191,22 +191,19 @@ bool WriteJUnit(Platform& platform, const std::string& path,
   }
 }
 
-// Accepts the values found and tells what changed; the status then counts a
-// test whose expectation was accepted as passing. A dry run changes
-// nothing, the status neither.
-int AcceptAfterTheRun(Platform& platform, const CommandLine& line,
-                      const BatchArguments& parts, const AcceptanceCandidates& candidates,
-                      const BatchOutcome& outcome, int status) {
+// Accepts the values found and tells what changed; true when every test
+// that did not pass had its expectation accepted. A dry run changes
+// nothing, and so accepts nothing.
+bool AcceptAfterTheRun(Platform& platform, const CommandLine& line,
+                       const BatchArguments& parts, const AcceptanceCandidates& candidates) {
   const AcceptanceRun run =
       AcceptExpectations(platform, parts.directory, candidates, line.dry_run);
   platform.ShowSummary(run.Closing(line.dry_run));
-  if (status == kExitTrouble || line.dry_run) return status;
-  bool all_pass = candidates.unchecked() == 0 && run.refused_files == 0;
+  if (line.dry_run || candidates.unchecked() != 0 || run.refused_files != 0) return false;
   for (const std::string& base : candidates.failed()) {
-    all_pass = all_pass && run.accepted.count(base) != 0;
+    if (run.accepted.count(base) == 0) return false;
   }
-  if (line.strict && outcome.warnings > 0) all_pass = false;
-  return all_pass ? kExitAllPassed : kExitSomeNotPassed;
+  return true;
 }
 
 // Whether a result file written to path would land in standard output.
@@ -251,25 +248,23 @@ int RunBatch(Platform& platform, const CommandLine& line,
   const BatchOutcome outcome =
       RunTests(platform, parts.directory, parts.pattern, parts.log_path, settings);
   run.seconds = platform.MonotonicSeconds() - start;
-  if (outcome.listing_failed) return kExitTrouble;
-  int status = ExitStatus(outcome);
-  if (line.strict && outcome.warnings > 0) status = std::max(status, kExitSomeNotPassed);
+  ExitRules rules;
+  rules.empty_is_trouble = true;
+  rules.strict = line.strict;
+  if (outcome.listing_failed) return ExitStatus(outcome, rules);
   // In CI an empty run is almost always a wrong path or pattern.
   if (outcome.counts.total == 0) {
     platform.ShowError("no test source matches '" +
                        JoinPath(platform, parts.directory, parts.pattern) + ".s'");
-    status = kExitTrouble;
   }
-  if (line.junit_path &&
-      !WriteJUnit(platform, *line.junit_path, junit.Document(outcome.counts, run),
-                  junit.Permissions())) {
-    status = kExitTrouble;
-  }
+  rules.result_file_failed =
+      line.junit_path && !WriteJUnit(platform, *line.junit_path,
+                                     junit.Document(outcome.counts, run), junit.Permissions());
   std::string account = line.quiet ? summary.Warnings() : summary.Text(outcome);
   if (line.strict) account += StrictFailure(outcome.warnings);
   platform.ShowSummary(account);
-  if (line.accept) status = AcceptAfterTheRun(platform, line, parts, candidates, outcome, status);
-  return status;
+  if (line.accept) rules.all_accepted = AcceptAfterTheRun(platform, line, parts, candidates);
+  return ExitStatus(outcome, rules);
 }
 
 // Help and version on standard output; one that cannot be written there

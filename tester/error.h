@@ -2,22 +2,41 @@
 #define TESTER_ERROR_H_
 
 #include <string>
+#include <string_view>
 
 namespace tester {
 
-// A failure raised below the batch loop. Only the description reaches the log.
+// What went wrong, for code that must tell failures apart; the description
+// is what people read, the log included.
+enum class ErrorKind {
+  kWrongFieldType,   // an expectation line's type is none of ours
+  kInvalidHexDigit,  // a 0X value holds a digit other than 0-9, A-F
+  kOverflow,         // a number or a position beyond its range
+  kInvalidArgument,  // a negative ASCII width
+  kFile,             // a file could not be listed, opened, read or written
+  kRefusedFile,      // a file acceptance leaves as the user marked it
+  kProcess,          // the process could not be made ready for a run
+};
+
+// A failure raised below the batch loop: a kind, a number (the checker's
+// own errors carry 1, overflow 6, invalid argument 5, a file error the
+// system's own code), the procedure that raised it and the description,
+// which alone reaches the log.
 struct Error {
+  ErrorKind kind;
   int number;
   std::string source;
   std::string description;
 };
 
-// The checker's own errors (bad field type, bad hex digit) carry this number.
-constexpr int kCheckErrorNumber = 1;
-
+Error WrongFieldTypeError(std::string_view raw_type);
+Error InvalidHexDigitError();
 // Runtime errors get fixed numbers and texts so every platform logs them alike.
 Error OverflowError(const std::string& source);
 Error InvalidArgumentError(const std::string& source);
+// system_code: errno on POSIX, GetLastError's code on Windows.
+Error FileError(int system_code, std::string description);
+Error RefusedFileError(int system_code, std::string description);
 
 }  // namespace tester
 

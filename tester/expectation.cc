@@ -116,7 +116,7 @@ bool ReadShortDecimal(std::string_view number, double& value) {
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  throw Error{kCheckErrorNumber, "Funcion Valor", "Numero hexadecimal invalido"};
+  throw InvalidHexDigitError();
 }
 
 // The value of each byte as a hexadecimal digit (0-9, A-F), or -1.
@@ -396,8 +396,7 @@ FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
   if (EqualsIgnoringCase(kind, "INT16")) return {2, true};
   if (EqualsIgnoringCase(kind, "INT32")) return {4, true};
   if (StartsWithIgnoringCase(kind, "ASCII")) return {AsciiWidth(raw_type), false};
-  throw Error{kCheckErrorNumber, "Function CompareFile",
-              "Tipo de campo incorrecto " + std::string(raw_type)};
+  throw WrongFieldTypeError(raw_type);
 }
 
 

@@ -26,8 +26,8 @@ namespace tester {
 
 namespace {
 
-Error FileError(Phrase phrase, const std::string& path, int number) {
-  return Error{number, "tester", FileProblem(EnglishPhrase(phrase), path, std::strerror(number))};
+Error FailedOn(Phrase phrase, const std::string& path, int number) {
+  return FileError(number, FileProblem(EnglishPhrase(phrase), path, std::strerror(number)));
 }
 
 // An interrupted run (SIGINT, SIGTERM, SIGHUP) leaves the log as it was and
@@ -73,7 +73,7 @@ class SignalDispositions {
     if (sigaction(signal_number, &action, &saved.action) != 0) {
       const int number = errno;
       Restore();
-      throw Error{number, "tester",
+      throw Error{ErrorKind::kProcess, number, "tester",
                   std::string("cannot set what signal ") + std::to_string(signal_number) +
                       " does: " + std::strerror(number)};
     }
@@ -199,13 +199,13 @@ class PosixInputFile : public InputFile {
     for (;;) {
       const ssize_t got = read(fd_, into, room);
       if (got >= 0) return static_cast<size_t>(got);
-      if (errno != EINTR) throw FileError(Phrase::kCannotRead, path_, errno);
+      if (errno != EINTR) throw FailedOn(Phrase::kCannotRead, path_, errno);
     }
   }
 
   void Seek(uint64_t offset) override {
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-      throw FileError(Phrase::kCannotRead, path_, errno);
+      throw FailedOn(Phrase::kCannotRead, path_, errno);
     }
   }
 
@@ -240,7 +240,7 @@ class PosixPlatform : public Platform {
     // List the place that directory + separator + name points into.
     const std::string place = directory + "/";
     DIR* listing = opendir(place.c_str());
-    if (listing == nullptr) throw FileError(Phrase::kCannotList, directory, errno);
+    if (listing == nullptr) throw FailedOn(Phrase::kCannotList, directory, errno);
     const std::string wildcard = pattern + ".s";
     std::vector<std::string> names;
     errno = 0;
@@ -254,7 +254,7 @@ class PosixPlatform : public Platform {
     }
     const int listing_errno = errno;
     closedir(listing);
-    if (listing_errno != 0) throw FileError(Phrase::kCannotList, directory, listing_errno);
+    if (listing_errno != 0) throw FailedOn(Phrase::kCannotList, directory, listing_errno);
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -265,19 +265,18 @@ class PosixPlatform : public Platform {
       CreateEmpty(path);
       fd = OpenForReading(path);
     }
-    if (fd < 0) throw FileError(Phrase::kCannotOpen, path, errno);
+    if (fd < 0) throw FailedOn(Phrase::kCannotOpen, path, errno);
     struct stat info;
     if (fstat(fd, &info) != 0) {
       const int number = errno;
       close(fd);
-      throw FileError(Phrase::kCannotOpen, path, number);
+      throw FailedOn(Phrase::kCannotOpen, path, number);
     }
     if (!S_ISREG(info.st_mode)) {
       close(fd);
-      if (S_ISDIR(info.st_mode)) throw FileError(Phrase::kCannotOpen, path, EISDIR);
-      throw Error{EINVAL, "tester",
-                  FileProblem(EnglishPhrase(Phrase::kCannotOpen), path,
-                              EnglishPhrase(Phrase::kNotARegularFile))};
+      if (S_ISDIR(info.st_mode)) throw FailedOn(Phrase::kCannotOpen, path, EISDIR);
+      throw FileError(EINVAL, FileProblem(EnglishPhrase(Phrase::kCannotOpen), path,
+                                          EnglishPhrase(Phrase::kNotARegularFile)));
     }
     return std::make_unique<PosixInputFile>(fd, path, info);
   }
@@ -292,14 +291,14 @@ class PosixPlatform : public Platform {
     const struct stat info = ReplaceableFile(path);
     if (check_only) return replaced();
     TemporaryFile temporary(path);
-    if (temporary.fd() < 0) throw FileError(Phrase::kCannotCreateBeside, path, errno);
+    if (temporary.fd() < 0) throw FailedOn(Phrase::kCannotCreateBeside, path, errno);
     // The same bits and, where allowed, the same owner as the old file.
     (void)!fchown(temporary.fd(), info.st_uid, info.st_gid);
     Fill(temporary, path, data, info.st_mode & 07777);
     // What is told is exactly what was changed, interrupted or not.
     InterruptionsHeld held;
     if (const int number = temporary.MoveTo(path); number != 0) {
-      throw FileError(Phrase::kCannotWrite, path, number);
+      throw FailedOn(Phrase::kCannotWrite, path, number);
     }
     replaced();
   }
@@ -326,7 +325,7 @@ class PosixPlatform : public Platform {
     for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
       if (IsStream(stream, target)) return WriteToStream(stream, path, data);
     }
-    if (S_ISDIR(target.st_mode)) throw FileError(Phrase::kCannotWrite, path, EISDIR);
+    if (S_ISDIR(target.st_mode)) throw FailedOn(Phrase::kCannotWrite, path, EISDIR);
     if (!S_ISREG(target.st_mode)) return WriteDirectly(path, data);
     // A link stays a link: the file it leads to is replaced, its bits kept
     // but for who may read it.
@@ -340,7 +339,7 @@ class PosixPlatform : public Platform {
     InterruptionsHeld held;
     const int fd = open(path.c_str(),
                         O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) throw FileError(Phrase::kCannotOpen, path, errno);
+    if (fd < 0) throw FailedOn(Phrase::kCannotOpen, path, errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // A pipe or a device cannot take a block back: it stays interruptible,
@@ -351,7 +350,7 @@ class PosixPlatform : public Platform {
     int number = WriteAll(fd, data, written);
     if (number != 0 && regular) TakeBack(fd, info.st_size, written);
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
   }
 
   bool ErrorsGoToAStyledTerminal() override { return styled_terminal_; }
@@ -383,7 +382,7 @@ class PosixPlatform : public Platform {
 
   void ShowMessage(std::string_view text) override {
     if (!WriteStandardOutput(text)) {
-      throw FileError(Phrase::kCannotWrite, std::string(EnglishPhrase(Phrase::kStandardOutput)),
+      throw FailedOn(Phrase::kCannotWrite, std::string(EnglishPhrase(Phrase::kStandardOutput)),
                       errno);
     }
   }
@@ -468,11 +467,11 @@ class PosixPlatform : public Platform {
           OverwriteInPlace(path, data, permissions)) {
         return;
       }
-      throw FileError(Phrase::kCannotCreateBeside, path, number);
+      throw FailedOn(Phrase::kCannotCreateBeside, path, number);
     }
     Fill(temporary, path, data, mode);
     if (const int number = temporary.MoveTo(path); number != 0) {
-      throw FileError(Phrase::kCannotWrite, path, number);
+      throw FailedOn(Phrase::kCannotWrite, path, number);
     }
   }
 
@@ -482,28 +481,27 @@ class PosixPlatform : public Platform {
     size_t written;
     const int number =
         fchmod(temporary.fd(), mode) == 0 ? WriteAll(temporary.fd(), data, written) : errno;
-    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
   }
 
   // The file acceptance may replace: a regular file of one name that its
   // owner may write (a read-only mark holds even for root). Raises why not.
   static struct stat ReplaceableFile(const std::string& path) {
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0) throw FileError(Phrase::kCannotOpen, path, errno);
+    if (lstat(path.c_str(), &info) != 0) throw FailedOn(Phrase::kCannotOpen, path, errno);
     if (S_ISLNK(info.st_mode)) {
-      throw Error{ELOOP, "tester", "'" + path + "' is a symbolic link"};
+      throw RefusedFileError(ELOOP, "'" + path + "' is a symbolic link");
     }
     if (!S_ISREG(info.st_mode)) {
-      throw Error{EINVAL, "tester", FileProblem(EnglishPhrase(Phrase::kCannotWrite), path,
-                                                EnglishPhrase(Phrase::kNotARegularFile))};
+      throw RefusedFileError(EINVAL, FileProblem(EnglishPhrase(Phrase::kCannotWrite), path,
+                                                 EnglishPhrase(Phrase::kNotARegularFile)));
     }
     if (info.st_nlink > 1) {
-      throw Error{EMLINK, "tester",
-                  "'" + path + "' has " + std::to_string(info.st_nlink) +
-                      " hard links: a new file would part them"};
+      throw RefusedFileError(EMLINK, "'" + path + "' has " + std::to_string(info.st_nlink) +
+                                         " hard links: a new file would part them");
     }
     if ((info.st_mode & S_IWUSR) == 0) {
-      throw Error{EACCES, "tester", "'" + path + "' is marked read-only"};
+      throw RefusedFileError(EACCES, "'" + path + "' is marked read-only");
     }
     return info;
   }
@@ -524,13 +522,13 @@ class PosixPlatform : public Platform {
   // Through the stream itself: where it was opened to append, it appends.
   void WriteToStream(int stream, const std::string& path, std::string_view data) {
     if (stream == STDOUT_FILENO) {
-      if (!WriteStandardOutput(data)) throw FileError(Phrase::kCannotWrite, path, errno);
+      if (!WriteStandardOutput(data)) throw FailedOn(Phrase::kCannotWrite, path, errno);
       return;
     }
     std::fflush(stderr);
     size_t written;
     if (const int number = WriteAll(stream, data, written); number != 0) {
-      throw FileError(Phrase::kCannotWrite, path, number);
+      throw FailedOn(Phrase::kCannotWrite, path, number);
     }
   }
 
@@ -552,19 +550,19 @@ class PosixPlatform : public Platform {
     size_t written;
     int number = ftruncate(fd, 0) == 0 ? WriteAll(fd, data, written) : errno;
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
     return true;
   }
 
   // A device or a pipe: written as it is, without waiting for a reader.
   static void WriteDirectly(const std::string& path, std::string_view data) {
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw FileError(Phrase::kCannotOpen, path, errno);
+    if (fd < 0) throw FailedOn(Phrase::kCannotOpen, path, errno);
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     size_t written;
     int number = WriteAll(fd, data, written);
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
   }
 
   static std::string ResolvedPath(const std::string& path) {
@@ -583,7 +581,7 @@ class PosixPlatform : public Platform {
   void CreateEmpty(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                         0666);
-    if (fd < 0 && errno != EEXIST) throw FileError(Phrase::kCannotCreate, path, errno);
+    if (fd < 0 && errno != EEXIST) throw FailedOn(Phrase::kCannotCreate, path, errno);
     if (fd >= 0) close(fd);
   }
 

@@ -86,9 +86,9 @@ HANDLE CreateFileWaiting(const std::string& path, DWORD access, DWORD sharing,
   return file;
 }
 
-Error FileError(Phrase phrase, const std::string& path, DWORD number) {
-  return Error{static_cast<int>(number), "tester",
-               FileProblem(SpanishPhrase(phrase), path, SystemMessage(number))};
+Error FailedOn(Phrase phrase, const std::string& path, DWORD number) {
+  return FileError(static_cast<int>(number),
+                   FileProblem(SpanishPhrase(phrase), path, SystemMessage(number)));
 }
 
 // Closes the handle when it goes out of scope; errors are ignored.
@@ -140,7 +140,7 @@ class Win32InputFile : public InputFile {
     const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(file_.get(), into, wanted, &got, nullptr)) {
-      throw FileError(Phrase::kCannotRead, path_, GetLastError());
+      throw FailedOn(Phrase::kCannotRead, path_, GetLastError());
     }
     return static_cast<size_t>(got);
   }
@@ -149,7 +149,7 @@ class Win32InputFile : public InputFile {
     LARGE_INTEGER to{};
     to.QuadPart = static_cast<LONGLONG>(offset);
     if (!SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN)) {
-      throw FileError(Phrase::kCannotRead, path_, GetLastError());
+      throw FailedOn(Phrase::kCannotRead, path_, GetLastError());
     }
   }
 
@@ -169,10 +169,10 @@ bool IsListedFile(const WIN32_FIND_DATAA& found) {
 // is not shared: a second run waits until the first has added its block.
 void AppendTo(const std::string& path, std::string_view data) {
   Handle file(CreateFileWaiting(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS));
-  if (!file.valid()) throw FileError(Phrase::kCannotOpen, path, GetLastError());
+  if (!file.valid()) throw FailedOn(Phrase::kCannotOpen, path, GetLastError());
   LARGE_INTEGER old_end{};
   if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &old_end, FILE_END)) {
-    throw FileError(Phrase::kCannotWrite, path, GetLastError());  // nothing written yet
+    throw FailedOn(Phrase::kCannotWrite, path, GetLastError());  // nothing written yet
   }
   DWORD number = WriteAll(file.get(), data);
   if (number != 0) {
@@ -181,7 +181,7 @@ void AppendTo(const std::string& path, std::string_view data) {
     SetEndOfFile(file.get());
   }
   if (!file.Close() && number == 0) number = GetLastError();
-  if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+  if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
 }
 
 class Win32Platform : public Platform {
@@ -199,7 +199,7 @@ class Win32Platform : public Platform {
       const DWORD number = GetLastError();
       // Nothing matches (some network shares answer the second way).
       if (number == ERROR_FILE_NOT_FOUND || number == ERROR_NO_MORE_FILES) return {};
-      throw FileError(Phrase::kCannotList, directory, number);
+      throw FailedOn(Phrase::kCannotList, directory, number);
     }
     std::vector<std::string> names;
     do {
@@ -207,7 +207,7 @@ class Win32Platform : public Platform {
     } while (FindNextFileA(search, &found));
     const DWORD number = GetLastError();
     FindClose(search);
-    if (number != ERROR_NO_MORE_FILES) throw FileError(Phrase::kCannotList, directory, number);
+    if (number != ERROR_NO_MORE_FILES) throw FailedOn(Phrase::kCannotList, directory, number);
     return names;
   }
 
@@ -216,19 +216,19 @@ class Win32Platform : public Platform {
         path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         OPEN_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) {
-      throw FileError(Phrase::kCannotOpen, path, GetLastError());
+      throw FailedOn(Phrase::kCannotOpen, path, GetLastError());
     }
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK) {  // a device or a pipe
       CloseHandle(file);
-      throw Error{ERROR_INVALID_FUNCTION, "tester",
-                  FileProblem(SpanishPhrase(Phrase::kCannotOpen), path,
-                              SpanishPhrase(Phrase::kNotARegularFile))};
+      throw FileError(ERROR_INVALID_FUNCTION,
+                      FileProblem(SpanishPhrase(Phrase::kCannotOpen), path,
+                                  SpanishPhrase(Phrase::kNotARegularFile)));
     }
     if (!GetFileSizeEx(file, &size)) {
       const DWORD number = GetLastError();
       CloseHandle(file);
-      throw FileError(Phrase::kCannotOpen, path, number);
+      throw FailedOn(Phrase::kCannotOpen, path, number);
     }
     return std::make_unique<Win32InputFile>(file, path, size.QuadPart);
   }
@@ -241,7 +241,7 @@ class Win32Platform : public Platform {
       const DWORD number = GetLastError();
       // Near the path limit the temporary name may be the longer one.
       if (fallback == WriteFallback::kInPlace && OverwriteInPlace(path, data)) return;
-      throw FileError(Phrase::kCannotCreateBeside, path, number);
+      throw FailedOn(Phrase::kCannotCreateBeside, path, number);
     }
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
@@ -253,7 +253,7 @@ class Win32Platform : public Platform {
     }
     if (number != 0) {
       DeleteFileA(temporary.c_str());
-      throw FileError(Phrase::kCannotWrite, path, number);
+      throw FailedOn(Phrase::kCannotWrite, path, number);
     }
   }
 
@@ -366,7 +366,7 @@ class Win32Platform : public Platform {
     if (!file.valid()) return false;
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
-    if (number != 0) throw FileError(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
     return true;
   }
 

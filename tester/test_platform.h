@@ -65,12 +65,12 @@ class FakePlatform : public Platform {
   std::vector<std::string> ListSources(const std::string& directory,
                                        const std::string& pattern) override {
     events.push_back("list " + directory + " " + pattern);
-    if (listing_fails) throw Error{3, "fake", "cannot list '" + directory + "'"};
+    if (listing_fails) throw FileError(3, "cannot list '" + directory + "'");
     return listed;
   }
 
   std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
-    if (broken.count(path)) throw Error{13, "fake", "cannot open '" + path + "'"};
+    if (broken.count(path)) throw FileError(13, "cannot open '" + path + "'");
     files.emplace(path, "");
     events.push_back("open " + path);
     return std::make_unique<File>(*this, path);
@@ -78,7 +78,7 @@ class FakePlatform : public Platform {
 
   void WriteWhole(const std::string& path, std::string_view data, uint32_t limit,
                   WriteFallback) override {
-    if (broken.count(path)) throw Error{13, "fake", "cannot write '" + path + "'"};
+    if (broken.count(path)) throw FileError(13, "cannot write '" + path + "'");
     events.push_back("write " + path);
     files[path] = data;
     permissions[path] = limit;
@@ -91,12 +91,12 @@ class FakePlatform : public Platform {
 
   void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
                           const std::function<void()>& replaced) override {
-    if (links.count(path)) throw Error{40, "fake", "'" + path + "' is a symbolic link"};
-    if (hard_linked.count(path)) throw Error{31, "fake", "'" + path + "' has 2 hard links"};
+    if (links.count(path)) throw RefusedFileError(40, "'" + path + "' is a symbolic link");
+    if (hard_linked.count(path)) throw RefusedFileError(31, "'" + path + "' has 2 hard links");
     if (permissions.count(path) && (permissions[path] & 0200) == 0) {
-      throw Error{13, "fake", "'" + path + "' is read-only"};
+      throw RefusedFileError(13, "'" + path + "' is read-only");
     }
-    if (broken.count(path)) throw Error{13, "fake", "cannot write '" + path + "'"};
+    if (broken.count(path)) throw FileError(13, "cannot write '" + path + "'");
     if (!check_only) {
       events.push_back("replace " + path);
       files[path] = data;
@@ -110,7 +110,7 @@ class FakePlatform : public Platform {
   }
 
   void Append(const std::string& path, std::string_view data) override {
-    if (broken.count(path)) throw Error{28, "fake", "disk full"};
+    if (broken.count(path)) throw FileError(28, "disk full");
     files[path] += data;
   }
 
