@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!acceptance.refusals.empty() || acceptance.values.empty()) return 0;
   const std::string text = tester::WithAcceptedValues(expectation, acceptance.values);
   RequireOnlyValuesChange(expectation, acceptance.values, text);
-  if (!tester::ReadBack(source, text, acceptance.values.front().file_line)) {
+  if (!tester::ReadBack(source, text, acceptance.values)) {
     Require(tester::CheckPasses(dump, text));
   }
   return 0;

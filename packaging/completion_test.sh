@@ -40,7 +40,9 @@ expect() {  # name expected actual
 mkdir -p "$work/tests" "$work/tools"
 : >"$work/results.xml"
 : >"$work/my results.xml"
-mkdir "$work/my tests"
+mkdir "$work/my tests" "$work/a&b"
+: >"$work/my tests/run.log"
+: >"$work/a&b/x.log"
 : >"$work/tests/run.log"
 
 expect loaded_on_demand "complete -F _tester tester" \
@@ -63,6 +65,10 @@ directory_part	tester te	tester tests/
 junit_file_with_a_blank_alone	tester --junit my\ r	tester --junit my\ results.xml 
 directory_with_a_blank	tester my	tester my\ tests/
 log_part	tester tests!*!tests/r	tester tests!*!tests/run.log 
+log_part_with_a_blank	tester my\ tests!*!my\ tests/r	tester my\ tests!*!my\ tests/run.log 
+log_part_with_an_ampersand	tester a\&b!*!a\&b/	tester a\&b!*!a\&b/x.log 
+log_part_in_a_folder	tester tests!*!my\ t	tester tests!*!my\ tests/
+log_part_quoted	tester 'my tests!*!my tests/r	tester 'my tests!*!my tests/run.log' 
 scriptgen_options	scriptgen --	scriptgen --|--help|--version
 END
 

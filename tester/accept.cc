@@ -75,6 +75,30 @@ std::string NewValue(const LineOutcome& outcome, std::string_view old_value) {
 
 bool ByLine(const Refusal& a, const Refusal& b) { return a.file_line < b.file_line; }
 
+constexpr std::string_view kValuesStart = "VALOR:";
+
+// Why the read-back of a new text raised, and where: the line that would
+// end past the limit, the value that brings a VALOR:, else the first value.
+Refusal ReadBackError(const Error& error, std::string_view new_text,
+                      const std::vector<AcceptedValue>& values) {
+  const std::string kWouldNotPass = "with the values found the expectation would not pass: ";
+  if (error.kind == ErrorKind::kOverflow) {
+    if (const int line = LineEndingPastTheLimit(new_text)) {
+      return Refusal{line, kWouldNotPass + "this line would end past position " +
+                               std::to_string(kMaxFieldPosition - 1) +
+                               ", the furthest a line of an expectation reaches (Overflow)"};
+    }
+  }
+  for (const AcceptedValue& value : values) {
+    if (value.new_value.find(kValuesStart) != std::string::npos) {
+      return Refusal{value.file_line, kWouldNotPass + "the text found holds VALOR:, where the "
+                                                      "values would start anew (" +
+                                          error.description + ")"};
+    }
+  }
+  return Refusal{values.front().file_line, kWouldNotPass + error.description};
+}
+
 }  // namespace
 
 Acceptance AcceptValues(ByteSource& dump, std::string_view expectation) {
@@ -121,17 +145,16 @@ std::string WithAcceptedValues(std::string_view expectation,
 }
 
 std::optional<Refusal> ReadBack(ByteSource& dump, std::string_view new_text,
-                                int first_changed_line) {
-  constexpr char kWouldNotPass[] = "with the values found the expectation would not pass: ";
+                                const std::vector<AcceptedValue>& values) {
   std::optional<Refusal> refusal;
   try {
     CheckEachLine(dump, new_text, 0, [&](const LineOutcome& outcome) {
       if (outcome.passed || refusal) return;
       refusal = Refusal{outcome.line->file_line,
-                        kWouldNotPass + std::string("this line would read differently")};
+                        "with the values found this line would still not pass"};
     });
   } catch (const Error& error) {
-    return Refusal{first_changed_line, kWouldNotPass + error.description};
+    return ReadBackError(error, new_text, values);
   }
   return refusal;
 }
@@ -140,12 +163,17 @@ void AcceptanceCandidates::TestDone(const TestResult& result) {
   const Outcome outcome = result.verdicts.front().outcome;
   if (outcome == Outcome::kDifferences) {
     failed_.insert(result.base);
-    to_look_at_.push_back(result.base);
+    LookAt(result.base);
   } else if (outcome == Outcome::kPassed) {
-    if (!result.warnings.empty()) to_look_at_.push_back(result.base);
+    if (!result.warnings.empty()) LookAt(result.base);
   } else {
     ++unchecked_;
   }
+}
+
+// Sources a.s and a.v2.s share a.tst: it is looked at once.
+void AcceptanceCandidates::LookAt(const std::string& base) {
+  if (seen_.insert(base).second) to_look_at_.push_back(base);
 }
 
 std::string AcceptanceRun::Closing(bool dry_run) const {
@@ -186,7 +214,7 @@ std::vector<Refusal> AcceptOne(Platform& platform, const std::string& path,
   const Acceptance acceptance = AcceptValues(*dump, expectation.view());
   if (!acceptance.refusals.empty() || acceptance.values.empty()) return acceptance.refusals;
   const std::string text = WithAcceptedValues(expectation.view(), acceptance.values);
-  if (auto refusal = ReadBack(*dump, text, acceptance.values.front().file_line)) {
+  if (auto refusal = ReadBack(*dump, text, acceptance.values)) {
     return {*refusal};
   }
   platform.ReplaceRegularFile(path, text, dry_run, [&] {

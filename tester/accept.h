@@ -49,12 +49,11 @@ Acceptance AcceptValues(ByteSource& dump, std::string_view expectation);
 std::string WithAcceptedValues(std::string_view expectation,
                                const std::vector<AcceptedValue>& values);
 
-// Why the new text of an expectation would not pass against the dump (the
-// line and the reason), or nothing when every line passes: what acceptance
-// writes is read back with the same reading first. first_changed_line names
-// the place of an error that belongs to no line.
+// Why the new text of an expectation, values put in, would not pass against
+// the dump (the line and the reason), or nothing when every line passes:
+// what acceptance writes is read back with the same reading first.
 std::optional<Refusal> ReadBack(ByteSource& dump, std::string_view new_text,
-                                int first_changed_line);
+                                const std::vector<AcceptedValue>& values);
 
 // Notes, as the batch goes, which tests acceptance must look at: those
 // whose check failed, and passing ones with warnings (a "?" value always
@@ -69,7 +68,10 @@ class AcceptanceCandidates : public BatchObserver {
   int32_t unchecked() const { return unchecked_; }
 
  private:
-  std::vector<std::string> to_look_at_;  // bases, in log order
+  void LookAt(const std::string& base);
+
+  std::vector<std::string> to_look_at_;  // bases, in log order, each once
+  std::set<std::string> seen_;
   std::set<std::string> failed_;         // bases whose check failed
   int32_t unchecked_ = 0;
 };

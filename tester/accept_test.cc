@@ -21,7 +21,7 @@ std::string Accepted(const std::string& dump, const std::string& expectation) {
   if (!acceptance.refusals.empty()) return "refused: " + acceptance.refusals[0].reason;
   const std::string text = WithAcceptedValues(expectation, acceptance.values);
   if (acceptance.values.empty()) return text;
-  if (const auto refusal = ReadBack(source, text, acceptance.values[0].file_line)) {
+  if (const auto refusal = ReadBack(source, text, acceptance.values)) {
     return "refused: " + refusal->reason;
   }
   return text;
@@ -50,6 +50,9 @@ void ExpectAccepted(const std::vector<AcceptCase>& cases) {
 const std::string kCutOff =
     "refused: the field runs past the end of the dump: nothing is taken from a cut-off dump";
 const std::string kWouldNotPass = "refused: with the values found the expectation would not pass: ";
+const std::string kPastTheLimit = kWouldNotPass +
+    "this line would end past position 32766, the furthest a line of an expectation reaches "
+    "(Overflow)";
 
 TEST(AcceptValuesTest, OnlyTheValuesThatFailOrWaitChange) {
   ExpectAccepted({
@@ -116,16 +119,36 @@ TEST(AcceptValuesTest, WhatWouldNotPassIsNotWritten) {
   for (int i = 0; i < 3000; ++i) placeholders += "INT32,?\n";
   ExpectAccepted({
       {"line ends past the 16-bit limit", "VALO" + std::string(12000, '\xFF'), placeholders,
-       kWouldNotPass + "Overflow"},
+       kPastTheLimit},
       {"a long text and a line end", "VALO" + std::string(32760, 'a'), "ASCII[32760],?\n",
-       kWouldNotPass + "Overflow"},
+       kPastTheLimit},
       {"a text that moves a later line past the limit", "VALO" + std::string(32750, 'a') + "\x01",
-       "ASCII[32750],?\r\nINT8,1\r\n", kWouldNotPass + "Overflow"},
+       "ASCII[32750],?\r\nINT8,1\r\n", kPastTheLimit},
       {"VALOR: inside a text", "VALOVALOR:\x05", "ASCII[6],?\nINT8,5",
-       kWouldNotPass + "Tipo de campo incorrecto "},
+       kWouldNotPass + "the text found holds VALOR:, where the values would start anew "
+                       "(Tipo de campo incorrecto )"},
       {"a text longer than a line can be", "VALO" + std::string(32768, 'a'), "ASCII[32768],?",
        "refused: the text found is longer than a line of an expectation can be"},
   });
+}
+
+// A refusal names the line that would go wrong, not only the first changed.
+TEST(AcceptValuesTest, ARefusalNamesTheLineThatWouldGoWrong) {
+  std::string expectation = "title\nVALOR:";
+  for (int i = 0; i < 100; ++i) expectation += "INT32,4294967295\n";
+  for (int i = 0; i < 2900; ++i) expectation += "INT32,?\n";
+  const std::string bytes = "VALO" + std::string(12000, '\xFF');
+  MemorySource dump(bytes);
+  const Acceptance acceptance = AcceptValues(dump, expectation);
+  ASSERT_EQ(acceptance.values.size(), 2900u);
+  const std::string text = WithAcceptedValues(expectation, acceptance.values);
+  const auto refusal = ReadBack(dump, text, acceptance.values);
+  ASSERT_TRUE(refusal.has_value());
+  // 100 lines of 17 bytes, then lines of 17 bytes: the one whose line end
+  // passes 32766 is the 1928th after VALOR:, the file's 1929th.
+  EXPECT_EQ(refusal->file_line, 1 + (32766 + 17 - 1) / 17);
+  EXPECT_EQ(LineEndingPastTheLimit(text), refusal->file_line);
+  EXPECT_EQ(LineEndingPastTheLimit(expectation), 0);
 }
 
 TEST(AcceptValuesTest, TellsLinesOfTheWholeFile) {

@@ -150,6 +150,18 @@ done
 cmp -s "$work/rows/blanks_kept/m.tst" <(printf 'INT8, 7 \r\n') || fail "blanks moved: $(cat "$work/rows/blanks_kept/m.tst")"
 end
 
+# Two sources of one base share its expectation: it is accepted once, and a
+# dry run counts what a real run does.
+begin one_expectation_for_two_sources
+mkdir "$work/du" && : >"$work/du/a.s" && : >"$work/du/a.v2.s"
+printf 'VALO\7\10' >"$work/du/a.s.map" && printf 'INT8,5\nINT8,?' >"$work/du/a.tst"
+"$tester" -q --accept --dry-run "$work/du!*!$work/du/log" 2>"$work/du.dry"
+"$tester" -q --accept "$work/du!*!$work/du/log" 2>"$work/du.real"
+grep -qx 'would accept: 2 values in 1 expectation file' "$work/du.dry" || fail "dry: $(cat "$work/du.dry")"
+grep -qx 'accepted: 2 values in 1 expectation file' "$work/du.real" || fail "real: $(cat "$work/du.real")"
+[ "$(grep -c -- ' -> ' "$work/du.dry")" = 2 ] || fail "change lines: $(cat "$work/du.dry")"
+end
+
 # Interrupted while rewriting 300 expectations: each one old or whole new.
 begin interrupted_acceptance
 mkdir "$work/many"

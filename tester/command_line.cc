@@ -212,12 +212,13 @@ bool ReachesStandardOutput(Platform& platform, const std::string& path) {
 }
 
 // Why the JUnit file must not be written where it is named: it is a file
-// the run reads or writes. "" when it may.
+// the run reads or writes (standard output, for "-", is the log's too when
+// the log is standard output). "" when it may.
 std::string JUnitClash(Platform& platform, const std::string& junit,
                        const std::vector<std::string>& files_of_the_run) {
-  if (junit == "-") return "";
+  const std::string where = junit == "-" ? "/dev/stdout" : junit;
   for (const std::string& file : files_of_the_run) {
-    if (platform.SameFile(junit, file)) {
+    if (platform.SameFile(where, file)) {
       return "the JUnit file '" + junit + "' would replace '" + file +
              "', a file of this run; nothing was checked";
     }

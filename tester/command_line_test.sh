@@ -188,6 +188,26 @@ for target in run.log ./run.log t/../run.log t/a.s t/a.s.map t/a.tst t/a.dif lin
     fail "$target: a test's file changed"
   [ ! -e "$work/run/t/a.dif" ] && [ -L "$work/run/link.xml" ] || fail "$target: something was written"
 done
+# Links to a log or a report not made yet; "-" when the log is standard output.
+for case in "to-log.xml|new.log|t!*!new.log" "to-dif.xml|t/a.dif|t!*!run.log" "-||t!*!/dev/stdout"; do
+  IFS='|' read -r target leads_to arguments <<<"$case"
+  rm -rf "$work/run" && mkdir "$work/run"
+  failing_test_and_log
+  rm "$work/run/run.log"
+  [ -z "$leads_to" ] || ln -s "$leads_to" "$work/run/$target"
+  run --junit "$target" "$arguments"
+  expect_status 2
+  grep -q "would replace" "$work/err" || fail "$target: $(cat "$work/err")"
+  [ ! -e "$work/run/new.log" ] && [ ! -e "$work/run/t/a.dif" ] && [ ! -s "$work/out" ] ||
+    fail "$target: something was written"
+done
+# A link that leads nowhere yet, and to no file of the run, stays a link.
+rm -rf "$work/run" && mkdir "$work/run"
+failing_test_and_log
+ln -s results/r.xml "$work/run/lnk.xml" && mkdir "$work/run/results"
+run -q --junit lnk.xml 't!*!run.log'
+expect_status 1
+[ -L "$work/run/lnk.xml" ] && grep -q '<testsuites' "$work/run/results/r.xml" || fail "the link was replaced"
 end
 
 begin junit_through_the_standard_streams

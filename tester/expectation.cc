@@ -437,23 +437,44 @@ std::string_view TrimSpaces(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-ExpectationReader::ExpectationReader(std::string_view expectation) {
-  // Notepad starts a UTF-8 file with a byte order mark: not a field type.
+namespace {
+
+// The values of an expectation: after a byte order mark (Notepad starts a
+// UTF-8 file with one: not a field type) and through the first "VALOR:";
+// lines_before counts the file's lines that end before them.
+std::string_view ValuesOf(std::string_view expectation, int& lines_before) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (expectation.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     expectation.remove_prefix(kByteOrderMark.size());
   }
   constexpr std::string_view kValuesStart = "VALOR:";
+  lines_before = 0;
   if (const size_t at = expectation.find(kValuesStart); at != expectation.npos) {
-    lines_before_ = static_cast<int>(
+    lines_before = static_cast<int>(
         std::min<size_t>(std::count(expectation.begin(), expectation.begin() + at, '\n'),
                          std::numeric_limits<int>::max() / 2));
     expectation.remove_prefix(at + kValuesStart.size());
   }
-  text_ = expectation;
+  return expectation;
+}
+
+}  // namespace
+
+ExpectationReader::ExpectationReader(std::string_view expectation)
+    : text_(ValuesOf(expectation, lines_before_)) {
   // Line ends cannot overlap, so the last one decides.
   const size_t last = text_.rfind('\n');
   if (last != text_.npos && last + 1 >= kMaxFieldPosition) throw OverflowError("GetField");
+}
+
+int LineEndingPastTheLimit(std::string_view expectation) {
+  int line;
+  const std::string_view values = ValuesOf(expectation, line);
+  for (size_t at = values.find('\n'); at != values.npos; at = values.find('\n', at + 1)) {
+    ++line;
+    if (at + 1 >= kMaxFieldPosition) return line;
+  }
+  return 0;
 }
 
 // The commas and LFs of the text are found 64 bytes at a time, each block

@@ -52,8 +52,8 @@ class ExpectationReader {
   void SplitFields(ExpectedLine& line, const char* const* comma, int commas,
                    const char* end) const;
 
-  std::string_view text_;
   int lines_before_ = 0;         // file lines that end before the first line
+  std::string_view text_;        // the values, set after lines_before_
   int number_ = 0;               // of the last line read
   size_t at_ = 0;                // where the next line starts
   bool done_ = false;
@@ -62,6 +62,10 @@ class ExpectationReader {
   uint64_t pending_ = 0;         // its marks not yet taken
   uint64_t line_feeds_ = 0;      // which of its marks are LFs
 };
+
+// The 1-based file line of the first line whose end lies past what the
+// reader's positions reach (and so raises the overflow error), or 0.
+int LineEndingPastTheLimit(std::string_view expectation);
 
 // The expected number of an INT line written the usual way (an integer of up
 // to 11 digits, or 0X digits): true, with value set. False, with nothing

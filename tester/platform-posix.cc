@@ -320,7 +320,11 @@ class PosixPlatform : public Platform {
     }
     struct stat target;
     if (stat(path.c_str(), &target) != 0) {
-      return WriteWhole(path, data, permissions, WriteFallback::kInPlace);
+      // A link that leads nowhere yet stays a link: its file is made.
+      struct stat link;
+      const bool is_link = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+      return WriteWhole(is_link ? PlaceOf(path) : path, data, permissions,
+                        WriteFallback::kInPlace);
     }
     for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
       if (IsStream(stream, target)) return WriteToStream(stream, path, data);
@@ -506,8 +510,19 @@ class PosixPlatform : public Platform {
     return info;
   }
 
-  // Where a path that does not exist would be: its folder resolved.
-  static std::string PlaceOf(const std::string& path) {
+  // Where a path that does not exist would be: its folder resolved, and a
+  // link that leads nowhere yet followed to the file it would make.
+  static std::string PlaceOf(std::string path) {
+    constexpr int kMostLinks = 40;  // as the system follows them
+    for (int links = 0; links < kMostLinks; ++links) {
+      char target[PATH_MAX];
+      const ssize_t size = readlink(path.c_str(), target, sizeof target - 1);
+      if (size <= 0) break;
+      const std::string leads_to(target, size);
+      const size_t slash = path.rfind('/');
+      path = leads_to[0] == '/' || slash == path.npos ? leads_to
+                                                       : path.substr(0, slash + 1) + leads_to;
+    }
     const size_t slash = path.rfind('/');
     const std::string folder = slash == path.npos ? "." : path.substr(0, slash + 1);
     return ResolvedPath(folder) + "/" + path.substr(slash == path.npos ? 0 : slash + 1);
