@@ -53,7 +53,8 @@ expect junit_file_names "results.xml " "$(offers tester --junit res)"
 expect junit_file_after_equals "results.xml " "$(offers tester --junit=res)"
 expect directory_part "tests " "$(offers tester te)"
 expect log_part "tests!*!tests/run.log " "$(offers tester 'tests!*!tests/r')"
-expect scriptgen_options "--help --version " "$(offers scriptgen --)"
+expect scriptgen_options "--help --job-list --version " "$(offers scriptgen --)"
+expect scriptgen_job_list "--job-list " "$(offers scriptgen --j)"
 
 echo "completion: $passes passed, $failures failed"
 [ "$failures" = 0 ]

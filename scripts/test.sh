@@ -7,11 +7,12 @@ jobs=$(nproc)
 # xmllint and junitparser read the JUnit files as CI systems do; Xvfb gives
 # Wine a display for the desktop's message boxes; groff and
 # man render the man pages; lintian, dpkg-deb, unzip and pefile look into the
-# packages as users' tools do.
+# packages as users' tools do; GNU parallel, dash and an ssh server and
+# client run the job list as its users' engines do.
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang \
   libclang-rt-14-dev libxml2-utils libxml2-dev python3-junitparser \
   groff-base man-db lintian dpkg-dev file unzip python3-pefile xvfb \
-  bash-completion
+  bash-completion parallel dash openssh-server openssh-client
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
@@ -24,7 +25,7 @@ trap 'rm -rf "$spaced"' EXIT
 copy="$spaced/a folder & more/clone"
 mkdir -p "$copy"
 git ls-files -z | xargs -0 cp --parents -t "$copy"
-(cd "$copy" && bash scripts/run-example.sh &&
+(cd "$copy" && bash scripts/run-example.sh && bash scripts/run-example.sh --parallel &&
   bash toolchain/chain_test.sh build/scriptgen/scriptgen build/tester/tester \
     toolchain/testdata) >"$spaced/output" 2>&1 ||
   { cat "$spaced/output"; echo "the example or the chain test failed in '$copy'"; exit 1; }
