@@ -177,6 +177,8 @@ EOF
 # Lines killed at random moments, TERM to several at once in the
 # background, INT to one at a time in the foreground (a background job
 # ignores INT): only whole dumps, no temporary; one more run completes all.
+# Each line is timeout's own child ("exec"): a shell between them would die
+# at once and let timeout return while the line still cleans up.
 interrupted_lines_leave_whole_dumps() {
   make_probing_tools
   make_slow_copy
@@ -190,10 +192,10 @@ interrupted_lines_leave_whole_dumps() {
       line=$(shuf -n 1 "$work/jobs")
       if [ $signal = INT ]; then
         (cd "$elsewhere" && PATH="$work/probing:$work/slow:$PATH" \
-          timeout -s INT "0.$((RANDOM % 6))$((RANDOM % 10))" sh -c "$line") >/dev/null 2>&1
+          timeout -s INT "0.$((RANDOM % 6))$((RANDOM % 10))" sh -c "exec $line") >/dev/null 2>&1
       else
         (cd "$elsewhere" && PATH="$work/probing:$work/slow:$PATH" \
-          timeout -s TERM "0.$((RANDOM % 6))$((RANDOM % 10))" sh -c "$line") >/dev/null 2>&1 &
+          timeout -s TERM "0.$((RANDOM % 6))$((RANDOM % 10))" sh -c "exec $line") >/dev/null 2>&1 &
       fi
     done
     wait
@@ -207,7 +209,8 @@ interrupted_lines_leave_whole_dumps() {
   expect_reference_dumps "$shared"
 }
 
-# A lab holding nothing but the one source.
+# A lab holding nothing but the one source; its dump has the mode of the
+# serial script's.
 a_lone_source() {
   local alone=$work/alone$odd shared
   mkdir "$alone"
@@ -217,6 +220,9 @@ a_lone_source() {
   (cd "$elsewhere" && TORV9_SHARED=$shared sh -c "$(cat "$work/alone.jobs")") ||
     fail "status $? for a lone source"
   cmp -s "$shared/add.s.map" "$reference/add.s.map" || fail "no dump or a wrong one"
+  # Readable as the serial script's copy is, not only by its owner.
+  [ "$(stat -c %a "$shared/add.s.map")" = "$(stat -c %a "$reference/add.s.map")" ] ||
+    fail "mode $(stat -c %a "$shared/add.s.map"), the script's copy has $(stat -c %a "$reference/add.s.map")"
   [ "$(ls -A "$alone")" = add.s ] || fail "the lab holds: $(ls -A "$alone")"
 }
 
