@@ -69,7 +69,8 @@ log_part_with_a_blank	tester my\ tests!*!my\ tests/r	tester my\ tests!*!my\ test
 log_part_with_an_ampersand	tester a\&b!*!a\&b/	tester a\&b!*!a\&b/x.log 
 log_part_in_a_folder	tester tests!*!my\ t	tester tests!*!my\ tests/
 log_part_quoted	tester 'my tests!*!my tests/r	tester 'my tests!*!my tests/run.log' 
-scriptgen_options	scriptgen --	scriptgen --|--help|--version
+scriptgen_options	scriptgen --	scriptgen --|--help|--job-list|--version
+scriptgen_job_list	scriptgen --j	scriptgen --job-list 
 END
 
 echo "completion: $passes passed, $failures failed"

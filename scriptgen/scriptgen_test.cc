@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
@@ -57,9 +58,10 @@ int ExitStatusOf(pid_t child) {
 }
 
 // Starts scriptgen with the given standard input and output paths (an empty
-// output path leaves standard output closed) and arguments.
+// output path leaves standard output closed), arguments and current folder.
 Outcome RunWith(const std::string& in_path, const std::string& out_path,
-                const std::vector<std::string>& arguments = {}) {
+                const std::vector<std::string>& arguments = {},
+                const std::string& folder = ".") {
   const std::string err_path = TempPath("err");
   std::vector<char*> argv{const_cast<char*>("scriptgen")};
   for (const std::string& argument : arguments) {
@@ -77,6 +79,7 @@ Outcome RunWith(const std::string& in_path, const std::string& out_path,
       const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, STDOUT_FILENO);
     }
+    if (chdir(folder.c_str()) != 0) _exit(126);
     execv(SCRIPTGEN_PATH, argv.data());
     _exit(127);
   }
@@ -90,10 +93,11 @@ Outcome RunWith(const std::string& in_path, const std::string& out_path,
 }
 
 Outcome RunOn(const std::string& input,
-              const std::vector<std::string>& arguments = {}) {
+              const std::vector<std::string>& arguments = {},
+              const std::string& folder = ".") {
   const std::string in_path = TempPath("in");
   std::ofstream(in_path, std::ios::binary) << input;
-  return RunWith(in_path, TempPath("out"), arguments);
+  return RunWith(in_path, TempPath("out"), arguments, folder);
 }
 
 std::string Block(const std::string& name) {
@@ -166,14 +170,18 @@ TEST(ScriptgenTest, UnreadableInputIsFatal) {
 TEST(ScriptgenTest, FailedWritesAreReportedNotHidden) {
   const std::string in_path = TempPath("in");
   std::ofstream(in_path, std::ios::binary) << "a.s\nb.s\n";
-  const Outcome full = RunWith(in_path, "/dev/full");
-  EXPECT_EQ(full.err,
-            "scriptgen: error writing standard output: No space left on device\n");
-  EXPECT_EQ(full.status, 2);
-  const Outcome closed = RunWith(in_path, "");
-  EXPECT_EQ(closed.err,
-            "scriptgen: error writing standard output: Bad file descriptor\n");
-  EXPECT_EQ(closed.status, 2);
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{}, {"--job-list"}}) {
+    SCOPED_TRACE(mode.empty() ? "script" : "job list");
+    const Outcome full = RunWith(in_path, "/dev/full", mode);
+    EXPECT_EQ(full.err,
+              "scriptgen: error writing standard output: No space left on device\n");
+    EXPECT_EQ(full.status, 2);
+    const Outcome closed = RunWith(in_path, "", mode);
+    EXPECT_EQ(closed.err,
+              "scriptgen: error writing standard output: Bad file descriptor\n");
+    EXPECT_EQ(closed.status, 2);
+  }
 }
 
 // Reads from the terminal until `wanted` shows up; false after 10 s of silence.
@@ -245,20 +253,118 @@ TEST(ScriptgenTest, MemoryDoesNotGrowWithTheInput) {
                                  << " KB for 100 MB";
 }
 
-TEST(ScriptgenTest, AnswersHelpAndVersionAndIgnoresOtherArguments) {
+TEST(ScriptgenTest, AnswersHelpAndVersionAndIgnoresOtherWords) {
   const Outcome version = RunOn("a.s\n", {"--version"});
   EXPECT_EQ(version.out, "scriptgen " HARNESS_VERSION "\n");
   EXPECT_EQ(version.status, 0);
-  const Outcome help = RunOn("a.s\n", {"-x", "--help"});
+  const Outcome help = RunOn("a.s\n", {"--job-list", "--help", "-x"});
   EXPECT_EQ(help.out.rfind("usage: scriptgen < NAMES > SCRIPT\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--job-list"), std::string::npos) << help.out;
   EXPECT_EQ(help.out.find("torv9-as a.s"), std::string::npos) << "no input read";
   EXPECT_EQ(help.status, 0);
   for (const std::vector<std::string>& ignored :
-       {std::vector<std::string>{"-x"}, {"a.s", "--versions"}, {"-"}}) {
+       {std::vector<std::string>{"names"}, {"a.s", "b.s"}, {"-"}, {"--", "-x"}}) {
     const Outcome run = RunOn("a.s\n", ignored);
     EXPECT_EQ(run.out, Block("a.s") + "\n");
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
   }
+}
+
+// A mistyped --job-list must not give the serial script, whose blocks
+// would then all run at once in one folder.
+TEST(ScriptgenTest, RefusesOptionsItDoesNotKnow) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string complaint;
+  } cases[] = {
+      {{"--joblist"}, "unknown option '--joblist'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-j"}, "unknown option '-j'"},
+      {{"names", "--versions"}, "unknown option '--versions'"},
+      {{"-x", "--help"}, "unknown option '-x'"},
+      {{"--job-list", "--jobs=8"}, "unknown option '--jobs=8'"},
+      {{"--job-list=yes"}, "option '--job-list' takes no value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.complaint);
+    const Outcome run = RunOn("a.s\n", c.arguments);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "scriptgen: " + c.complaint +
+                           "\nusage: scriptgen [--job-list] < NAMES > OUTPUT\n"
+                           "Try 'scriptgen --help' for more information.\n");
+    EXPECT_EQ(run.status, 2);
+  }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// Everything of a job line before the name: the script and the lab folder.
+std::string JobPrefix(const std::string& folder) {
+  std::string quoted;
+  for (char c : folder) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  const Outcome run = RunOn("x", {"--job-list"}, folder);
+  EXPECT_EQ(run.status, 0) << run.err;
+  if (run.out.size() < 3) return "no job line";
+  const std::string line = run.out.substr(0, run.out.size() - 3);  // " x\n"
+  EXPECT_EQ(line.rfind("sh -c '", 0), 0u) << line;
+  const std::string tail = "' torv9-job '" + quoted + "'";
+  EXPECT_EQ(line.substr(line.size() - std::min(line.size(), tail.size())), tail);
+  return line + " ";
+}
+
+// The same names as the script's blocks, in the same order, and nothing of
+// the bytes between them.
+TEST(ScriptgenTest, JobListHasALineForEveryBlockOfTheScript) {
+  const std::string prefix = JobPrefix(std::filesystem::current_path());
+  const struct {
+    std::string input;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"", {}},
+      {"a.s\nb.s\n", {"a.s", "b.s"}},
+      {"x.s", {"x.s"}},
+      {"a.s a.s\r\n", {"a.s", "a.s"}},
+      {"t tt\n /test.s", {"est.s"}},
+      {"dir/a.s t/b.s", {"dir", "a.s", "b.s"}},
+      {" ,;-\n\t", {}},
+      {".", {"."}},
+      {std::string(40000, 'n') + ".s", {std::string(40000, 'n') + ".s"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input.substr(0, 40));
+    const Outcome jobs = RunOn(c.input, {"--job-list"});
+    std::vector<std::string> expected;
+    for (const std::string& name : c.names) expected.push_back(prefix + name);
+    EXPECT_EQ(Lines(jobs.out), expected);
+    EXPECT_TRUE(jobs.out.empty() || jobs.out.back() == '\n');
+    EXPECT_EQ(jobs.err, "");
+    EXPECT_EQ(jobs.status, 0);
+    const std::string script = RunOn(c.input).out;
+    size_t blocks = 0;
+    for (size_t at = 0; (at = script.find("torv9-as ", at)) != std::string::npos; ++at) ++blocks;
+    EXPECT_EQ(blocks, c.names.size());
+  }
+}
+
+// The lab folder is quoted for the shell whatever its path holds; one
+// holding a line feed cannot stand in a list of one job a line.
+TEST(ScriptgenTest, JobLinesNameTheFolderTheyWereMadeIn) {
+  const std::string odd = TempPath("lab b&$x'q\"\\ *");
+  std::filesystem::create_directory(odd);
+  JobPrefix(odd);
+  const std::string broken = TempPath("two\nlines");
+  std::filesystem::create_directory(broken);
+  const Outcome run = RunOn("a.s\n", {"--job-list"}, broken);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "scriptgen: the current folder's path holds a line feed, and a job "
+                     "list has one job a line: " + broken + "\n");
+  EXPECT_EQ(run.status, 2);
 }
 
 }  // namespace

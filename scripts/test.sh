@@ -7,11 +7,12 @@ jobs=$(nproc)
 # xmllint and junitparser read the JUnit files as CI systems do; Xvfb gives
 # Wine a display for the desktop's message boxes; groff and
 # man render the man pages; lintian, dpkg-deb, unzip and pefile look into the
-# packages as users' tools do.
+# packages as users' tools do; GNU parallel, dash and an ssh server and
+# client run the job list as its users' engines do.
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang \
   libclang-rt-14-dev libxml2-utils libxml2-dev python3-junitparser \
   groff-base man-db lintian dpkg-dev file unzip python3-pefile xvfb \
-  bash-completion
+  bash-completion parallel dash openssh-server openssh-client
 
 # The Linux build and every test, from a copy whose path holds a blank and
 # an &: neither the build, the tests, the example nor the chain may care
@@ -26,10 +27,11 @@ git ls-files -z | xargs -0 cp --parents -t "$copy"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build -j"$jobs"
   ctest --test-dir build --output-on-failure -j"$jobs"
-  bash scripts/run-example.sh >"$spaced/example" 2>&1 ||
+  { bash scripts/run-example.sh && bash scripts/run-example.sh --parallel; } \
+    >"$spaced/example" 2>&1 ||
     { cat "$spaced/example"; echo "the example failed in '$copy'"; exit 1; }
 )
-echo "the build, every test and the example work in '$copy'"
+echo "the build, every test and the example (serial and parallel) work in '$copy'"
 rm -rf "$spaced"
 
 cmake -S . -B build-win -DCMAKE_BUILD_TYPE=RelWithDebInfo \

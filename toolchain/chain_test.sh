@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole chain on a small fixture: names -> scriptgen -> script -> stand-in
-# toolchain -> dumps in the shared folder -> tester -> log and reports.
+# The whole chain on a small fixture: names -> scriptgen -> script (or job
+# list) -> stand-in toolchain -> dumps in the shared folder -> tester -> log
+# and reports.
 # Usage: chain_test.sh SCRIPTGEN TESTER FIXTURE
 set -u
 export LC_ALL=C
@@ -10,28 +11,41 @@ fixture=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -R "$fixture/lab" "$fixture/shared" "$work/"
-# The desktop sees the lab's sources too; ghost.s lies on the desktop only.
-cp "$fixture"/lab/*.s "$work/shared/"
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+fail() { echo "FAIL ($mode): $*"; failures=$((failures + 1)); }
 
-bash "$here/run-chain.sh" "$scriptgen" "$work/lab" "$work/shared" \
-  <"$fixture/names" 2>"$work/complaints"
-[ "$(grep -c '^torv9-as ' "$work/lab/run.sh")" = 4 ] || fail "not one block per name"
-grep -q "torv9-as: cannot read ghost.s" "$work/complaints" ||
-  fail "the assembler did not complain about ghost.s: $(cat "$work/complaints")"
-for name in pass fail; do
-  [ -s "$work/shared/$name.s.map" ] || fail "no dump for $name"
-done
+# One run of the chain from a fresh copy of the fixture, serial or from the
+# job list; both give the same dumps, log and reports.
+check_chain() {  # run-chain.sh's mode option, or nothing
+  local run=$work/${1:-serial} listing
+  mkdir -p "$run"
+  cp -R "$fixture/lab" "$fixture/shared" "$run/"
+  # The desktop sees the lab's sources too; ghost.s lies on the desktop only.
+  cp "$fixture"/lab/*.s "$run/shared/"
+  bash "$here/run-chain.sh" "$@" "$scriptgen" "$run/lab" "$run/shared" \
+    <"$fixture/names" 2>"$run/complaints"
+  listing=$run/lab/run.sh
+  [ -z "${1-}" ] || listing=$run/lab/jobs.txt
+  [ "$(grep -c 'torv9-as ' "$listing")" = 4 ] || fail "not one block or job per name"
+  grep -q "torv9-as: cannot read ghost.s" "$run/complaints" ||
+    fail "the assembler did not complain about ghost.s: $(cat "$run/complaints")"
+  for name in pass fail; do
+    [ -s "$run/shared/$name.s.map" ] || fail "no dump for $name"
+  done
 
-status=0
-"$tester" "$work/shared!*!$work/shared/run.log" || status=$?
-[ "$status" = 1 ] || fail "tester exit status $status, expected 1"
-for name in run.log fail.dif; do
-  cmp "$fixture/expected/$name" "$work/shared/$name" || fail "$name differs"
-done
-[ ! -e "$work/shared/pass.dif" ] || fail "a passing test got a report"
+  local status=0
+  "$tester" "$run/shared!*!$run/shared/run.log" || status=$?
+  [ "$status" = 1 ] || fail "tester exit status $status, expected 1"
+  for name in run.log fail.dif; do
+    cmp "$fixture/expected/$name" "$run/shared/$name" || fail "$name differs"
+  done
+  [ ! -e "$run/shared/pass.dif" ] || fail "a passing test got a report"
+}
 
-if [ "$failures" = 0 ]; then echo "chain: 1 passed, 0 failed"; else echo "chain: 0 passed, 1 failed"; fi
+mode=serial
+check_chain
+mode=parallel
+check_chain --parallel=4
+
+if [ "$failures" = 0 ]; then echo "chain: 2 passed, 0 failed"; else echo "chain: $failures failures"; fi
 [ "$failures" = 0 ]

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The chain's benchmark: the serial script against the job list under GNU
+# parallel at -j2, -j4 and -j8, on a few hundred generated tests, with a
+# simulator that sleeps 0.5 s and one that burns CPU for about as long as a
+# short real simulation; then what the job list adds to each test (its
+# private folder, its links) with tools that take no time. The assembler
+# and linker here take no time either, as real ones nearly do: the bash
+# stand-ins spend tens of milliseconds of CPU a test, which one more row
+# shows. Each run goes through toolchain/run-chain.sh, pointed at a kit of
+# its own: links to run-chain.sh and the stand-ins, with the tools of the
+# row in their place.
+# Usage: bash bench/chain.sh [TESTS]    (default 200)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+tests=${1:-200}
+bash scripts/install-deps.sh parallel bc
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" --target scriptgen >/dev/null
+scriptgen=$root/build-bench/scriptgen/scriptgen
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+lab=$work/lab
+shared=$work/shared
+mkdir "$lab" "$shared"
+for ((i = 1; i <= tests; i++)); do
+  printf '.data\nresult: .ascii "VALO"\n.word %d\n.half %d\n' "$i" "$RANDOM" >"$lab/t$i.s"
+done
+(cd "$lab" && ls *.s) >"$work/names"
+
+# A kit: run-chain.sh and the stand-ins, with the simulator (or all three
+# tools) replaced by scripts whose bodies are given.
+make_kit() {  # kit name, then tool=body pairs
+  local kit=$work/$1 pair
+  shift
+  mkdir "$kit"
+  ln -s "$root"/toolchain/{run-chain.sh,torv9-as,torv9-ld,torv9-simu} "$kit/"
+  for pair in "$@"; do
+    rm "$kit/${pair%%=*}"
+    printf '#!/bin/sh\n%s\n' "${pair#*=}" >"$kit/${pair%%=*}"
+    chmod +x "$kit/${pair%%=*}"
+  done
+}
+instant_tools=('torv9-as=: >"$3"' 'torv9-ld=: >"$3"')
+make_kit sleep "${instant_tools[@]}" 'torv9-simu=sleep 0.5; : >memory.dmp'
+make_kit cpu "${instant_tools[@]}" \
+  "torv9-simu=awk 'BEGIN { for (i = 0; i < 8000000; i++) s += i }'; : >memory.dmp"
+make_kit instant "${instant_tools[@]}" 'torv9-simu=: >memory.dmp'
+make_kit stand-ins 'torv9-simu=sleep 0.5; exec "'"$root"'/toolchain/torv9-simu" "$@"'
+
+seconds() {  # command... -> wall-clock seconds it took
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 <"$work/names"
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+
+chain() {  # kit, then run-chain.sh's mode option or nothing
+  local kit=$work/$1
+  shift
+  seconds bash "$kit/run-chain.sh" "$@" "$scriptgen" "$lab" "$shared"
+}
+
+kit_name() {
+  case $1 in
+    sleep) echo "sleeps 0.5 s" ;;
+    cpu) echo "burns CPU (awk loop)" ;;
+    stand-ins) echo "sleeps 0.5 s, bash stand-ins" ;;
+  esac
+}
+
+median3() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
+
+echo "== the chain, $tests tests: serial script against the job list under GNU parallel"
+echo "   on $(nproc) cores (targets: sleeping simulator -j8 <= 0.30 of serial,"
+echo "   CPU-bound simulator -j2 <= 0.60 of serial on 2 cores)"
+printf '%-28s %9s %16s %16s %16s\n' simulator serial -j2 -j4 -j8
+for kit in sleep cpu stand-ins; do
+  serial=$(chain "$kit")
+  row=$(printf '%-28s %7.1f s' "$(kit_name "$kit")" "$serial")
+  for jobs in 2 4 8; do
+    took=$(chain "$kit" --parallel=$jobs)
+    row+=$(printf ' %7.1f s %5.2fx' "$took" "$(echo "$took / $serial" | bc -l)")
+  done
+  echo "$row"
+done
+
+echo
+echo "== what the job list adds to a test: tools that take no time, median of 3 runs"
+per_test() { echo "$1 * 1000 / $tests" | bc -l; }
+serial=$(median3 "$(chain instant)" "$(chain instant)" "$(chain instant)")
+printf 'serial script: %.1f ms a test\n' "$(per_test "$serial")"
+# Each line links every file of the lab into its private folder: the cost
+# follows the lab's size and the private folder's file system.
+overhead() {  # label
+  local jobs in_log
+  jobs=$(median3 "$(chain instant --parallel=1)" "$(chain instant --parallel=1)" \
+    "$(chain instant --parallel=1)")
+  # The job log's runtimes leave GNU parallel's own scheduling out.
+  in_log=$(awk -F '\t' 'NR > 1 { sum += $4 } END { print sum }' "$lab/jobs.log")
+  printf 'job list at -j1, %s: %.1f ms a test, %.1f ms in the line itself, %.1f ms more than a\n' \
+    "$1" "$(per_test "$jobs")" "$(per_test "$in_log")" "$(per_test "($in_log - $serial)")"
+  printf '  block of the script (a lab of %d files)\n' "$(ls -A "$lab" | wc -l)"
+}
+overhead "TMPDIR $(df --output=fstype "${TMPDIR:-/tmp}" | tail -n 1)"
+if [ -d /dev/shm ]; then TMPDIR=/dev/shm overhead "TMPDIR /dev/shm (tmpfs)"; fi
