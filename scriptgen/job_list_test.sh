@@ -226,6 +226,23 @@ a_lone_source() {
   [ "$(ls -A "$alone")" = add.s ] || fail "the lab holds: $(ls -A "$alone")"
 }
 
+# Relative TORV9_SHARED, TORV9_SIMU and TMPDIR are taken from the folder
+# the line starts in (the line itself works in its private folder), and a
+# name as long as the serial script allows is published as it publishes it.
+relative_folders_and_long_names() {
+  local there=$work/there$odd long
+  long=$(printf 'a%.0s' $(seq 247))  # NAME.map of 253 bytes
+  mkdir -p "$there/shared" "$there/tmp" && cp "$toolchain/torv9-simu" "$there/simu"
+  cp "$lab/add.s" "$lab/$long.s"
+  printf 'add.s\n%s.s\n' "$long" | (cd "$lab" && "$scriptgen" --job-list) >"$work/relative.jobs"
+  (cd "$there" && TORV9_SHARED=shared TORV9_SIMU=./simu TMPDIR=tmp parallel -j2 <"$work/relative.jobs") \
+    >/dev/null 2>&1 || fail "status $? with relative folders"
+  cmp -s "$there/shared/add.s.map" "$reference/add.s.map" || fail "no dump in the relative shared folder"
+  cmp -s "$there/shared/$long.s.map" "$reference/add.s.map" || fail "no dump for the long name"
+  [ -z "$(ls -A "$there/tmp")" ] || fail "left in the relative TMPDIR: $(ls -A "$there/tmp")"
+  rm "$lab/$long.s"
+}
+
 run_case quoting_in_every_shell
 run_case engines_give_the_scripts_dumps
 run_case a_failing_step_leaves_no_dump
@@ -233,5 +250,6 @@ run_case a_failing_simulator_gives_its_status
 run_case many_at_once_each_dump_its_own
 run_case interrupted_lines_leave_whole_dumps
 run_case a_lone_source
-echo "job list: $passes passed, $((7 - passes)) failed"
+run_case relative_folders_and_long_names
+echo "job list: $passes passed, $((8 - passes)) failed"
 [ "$failures" = 0 ]
