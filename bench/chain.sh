@@ -10,6 +10,8 @@
 # its own: links to run-chain.sh and the stand-ins, with the tools of the
 # row in their place.
 # Usage: bash bench/chain.sh [TESTS]    (default 200)
+#   BENCH_KITS="cpu" bash bench/chain.sh: only those rows (sleep, cpu,
+#   stand-ins), without the cost a line adds
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -76,7 +78,7 @@ echo "== the chain, $tests tests: serial script against the job list under GNU p
 echo "   on $(nproc) cores (targets: sleeping simulator -j8 <= 0.30 of serial,"
 echo "   CPU-bound simulator -j2 <= 0.60 of serial on 2 cores)"
 printf '%-28s %9s %16s %16s %16s\n' simulator serial -j2 -j4 -j8
-for kit in sleep cpu stand-ins; do
+for kit in ${BENCH_KITS:-sleep cpu stand-ins}; do
   serial=$(chain "$kit")
   row=$(printf '%-28s %7.1f s' "$(kit_name "$kit")" "$serial")
   for jobs in 2 4 8; do
@@ -86,6 +88,7 @@ for kit in sleep cpu stand-ins; do
   echo "$row"
 done
 
+[ -z "${BENCH_KITS:-}" ] || exit 0
 echo
 echo "== what the job list adds to a test: tools that take no time, median of 3 runs"
 per_test() { echo "$1 * 1000 / $tests" | bc -l; }
