@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Before a change that makes the check faster is trusted: this tree's tester
 # and the one of an earlier commit must write the same log and the same
-# reports, byte for byte, on a generated corpus of usual and odd expectations
-# and on the mixed 2,100-line tests.
+# reports, the same summary and warnings on standard error and the same JUnit
+# file (its time, timestamp and hostname attributes blanked first), byte for
+# byte, on a generated corpus of usual and odd expectations and on the mixed
+# 2,100-line tests.
 # Usage: bash bench/same_results.sh REVISION [COUNT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,11 +26,20 @@ for set in corpus mixed; do
   "$make_data" "$set" "$work/$set" "$([ "$set" = corpus ] && echo "$count" || echo 200)"
   for tree in old new; do
     cp -R "$work/$set" "$work/$set-$tree"
-    "$work/build-$tree/tester/tester" "$work/$set-$tree!*!$work/$set-$tree/run.log" \
-      >/dev/null 2>&1 || true
+    "$work/build-$tree/tester/tester" --junit "$work/$set-$tree.xml" \
+      "$work/$set-$tree!*!$work/$set-$tree/run.log" \
+      >"$work/$set-$tree.out" 2>"$work/$set-$tree.err" || true
+    sed -E -i 's/ (time|timestamp|hostname)="[^"]*"/ \1=""/g' "$work/$set-$tree.xml"
+    # Paths differ by the folder's name only.
+    sed -i "s|$set-$tree|$set|g" "$work/$set-$tree.err" "$work/$set-$tree.out" "$work/$set-$tree.xml"
   done
-  if diff -r "$work/$set-old" "$work/$set-new" >"$work/differences"; then
-    echo "$set: the same log and reports; $(tail -n 7 "$work/$set-new/run.log" |
+  same=yes
+  diff -r "$work/$set-old" "$work/$set-new" >"$work/differences" || same=no
+  for stream in out err xml; do
+    diff "$work/$set-old.$stream" "$work/$set-new.$stream" >>"$work/differences" || same=no
+  done
+  if [ "$same" = yes ]; then
+    echo "$set: the same log, reports, summary and JUnit file; $(tail -n 7 "$work/$set-new/run.log" |
       tr -d '\r\t' | tr '\n' ' ')"
   else
     head -n 20 "$work/differences"

@@ -65,7 +65,7 @@ std::string ProblemWith(const LineOutcome& outcome) {
     return "";
   }
   if (line.value == "?" || outcome.form == ValueForm::kNumber) return "";
-  return NumberValueProblem(line, outcome.form, outcome.expected);
+  return NumberValueProblem(outcome);
 }
 
 std::string NewValue(const LineOutcome& outcome, std::string_view old_value) {

@@ -29,46 +29,52 @@ Fixed ShortBinaryValue(std::string_view bytes) {
   return static_cast<Fixed>(value) * kFixedScale;
 }
 
-void AppendReportLine(std::string& report, int line, std::string_view raw_type,
-                      std::string_view expected, std::string_view found,
-                      bool passed) {
-  char number[16];
-  const auto end = std::to_chars(number, number + sizeof number, line).ptr;
-  AppendColumn(report, std::string_view(number, end - number), 1);
-  AppendColumn(report, raw_type, 2);
-  AppendColumn(report, expected, 3);
-  AppendColumn(report, found, 3);
-  report += passed ? " " : "***";
-  report += kCrLf;
-}
-
 // A report column shows at most this many bytes of a text as they are.
 constexpr size_t kShownInColumn = 24;
 
-// Whether a line passes: defined here once, for every way of checking.
-bool NumberLinePasses(const ExpectedLine& line, Fixed expected, Fixed found) {
-  return expected == found || line.value == "NOCHECK";
+constexpr std::string_view kNotChecked = "NOCHECK";
+
+void AppendReportLine(std::string& report, const LineOutcome& outcome) {
+  const ExpectedLine& line = *outcome.line;
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, line.number).ptr;
+  AppendColumn(report, std::string_view(number, end - number), 1);
+  AppendColumn(report, line.type, 2);
+  if (line.field.is_number) {
+    AppendColumn(report, FormatFixed(outcome.expected), 3);
+    AppendColumn(report, FormatFixed(outcome.found_number), 3);
+  } else {
+    AppendColumn(report, line.value, 3);
+    AppendColumn(report, outcome.found_text, 3);
+  }
+  report += outcome.passed ? " " : "***";
+  report += kCrLf;
 }
 
-bool TextLinePasses(const ExpectedLine& line, const DumpField& found) {
-  return found.size == line.value.size() && found.bytes == line.value;
-}
-
-// Takes the line's field from the dump and judges it.
-LineOutcome OutcomeOf(const ExpectedLine& line, DumpStream& dump, size_t keep_text) {
+// Takes the line's field from the dump and decides whether the line passes:
+// the one judgement, for every way of checking. A text field's bytes are
+// kept up to max(keep_text, the value's length); how a number's text reads
+// is told only kWithForm, as only the warnings and the acceptance ask.
+template <bool kWithForm>
+LineOutcome Judge(const ExpectedLine& line, DumpStream& dump, size_t keep_text) {
   LineOutcome outcome;
   outcome.line = &line;
-  if (line.field.is_number) {
-    outcome.found_number =
-        static_cast<Fixed>(dump.TakeNumber(line.field.width, outcome.found_size)) * kFixedScale;
-    outcome.expected = ExpectedNumber(line, &outcome.form);
-    outcome.passed = NumberLinePasses(line, outcome.expected, outcome.found_number);
+  if (!line.field.is_number) {
+    const DumpField found = dump.Take(line.field.width, std::max(line.value.size(), keep_text));
+    outcome.found_text = found.bytes;
+    outcome.found_size = found.size;
+    outcome.passed = found.size == line.value.size() && found.bytes == line.value;
     return outcome;
   }
-  const DumpField found = dump.Take(line.field.width, std::max(line.value.size(), keep_text));
-  outcome.found_text = found.bytes;
-  outcome.found_size = found.size;
-  outcome.passed = TextLinePasses(line, found);
+  outcome.found_number =
+      static_cast<Fixed>(dump.TakeNumber(line.field.width, outcome.found_size)) * kFixedScale;
+  // The usual value is a whole number; only an unusual one needs the
+  // general reading, and only it can be the mark of a field not checked.
+  if (!ReadUsualNumber(line, outcome.expected)) {
+    outcome.expected = ExpectedNumber(line, kWithForm ? &outcome.form : nullptr);
+    outcome.unchecked = line.value == kNotChecked;
+  }
+  outcome.passed = outcome.expected == outcome.found_number || outcome.unchecked;
   return outcome;
 }
 
@@ -78,38 +84,11 @@ LineOutcome OutcomeOf(const ExpectedLine& line, DumpStream& dump, size_t keep_te
 template <bool kWithReport, bool kWithWarnings>
 bool CheckLine(const ExpectedLine& line, DumpStream& dump, std::string* report,
                std::vector<LineWarning>* warnings) {
-  if (!line.field.is_number) {
-    // Bytes past the value's length and the column's are only counted.
-    const DumpField found =
-        dump.Take(line.field.width, std::max(line.value.size(), kShownInColumn));
-    const bool passed = TextLinePasses(line, found);
-    if (kWithReport) {
-      AppendReportLine(*report, line.number, line.type, line.value, found.bytes, passed);
-    }
-    if (kWithWarnings && !TextLineIsSound(line, found.size)) {
-      WarnAboutTextLine(line, found.size, passed, *warnings);
-    }
-    return passed;
-  }
-  size_t found_size;
-  const Fixed actual = static_cast<Fixed>(dump.TakeNumber(line.field.width, found_size)) * kFixedScale;
-  // The usual value is a whole number; only an unusual one needs its form.
-  Fixed expected;
-  ValueForm form = ValueForm::kNumber;
-  const bool usual = ReadUsualNumber(line, expected);
-  if (!usual) expected = ValorByDouble(line.value, kWithWarnings ? &form : nullptr);
-  const bool passed = NumberLinePasses(line, expected, actual);
-  if (kWithReport) {
-    AppendReportLine(*report, line.number, line.type, FormatFixed(expected),
-                     FormatFixed(actual), passed);
-  }
-  if (kWithWarnings) {
-    const size_t width = static_cast<size_t>(line.field.width);
-    const bool sound = usual ? FitsInField(expected, line.field.width) && found_size == width
-                             : NumberLineIsSound(form, expected, line.field.width, found_size);
-    if (!sound) WarnAboutNumberLine(line, form, expected, found_size, *warnings);
-  }
-  return passed;
+  // Bytes past the value's length and the column's are only counted.
+  const LineOutcome outcome = Judge<kWithWarnings>(line, dump, kShownInColumn);
+  if (kWithReport) AppendReportLine(*report, outcome);
+  if (kWithWarnings) AddWarnings(outcome, *warnings);
+  return outcome.passed;
 }
 
 template <bool kWithReport, bool kWithWarnings>
@@ -157,7 +136,7 @@ bool CheckEachLine(ByteSource& source, std::string_view expectation, size_t keep
   bool passed = true;
   ExpectedLine line;
   while (lines.Next(line)) {
-    const LineOutcome outcome = OutcomeOf(line, dump, keep_text);
+    const LineOutcome outcome = Judge<true>(line, dump, keep_text);
     passed = passed && outcome.passed;
     consume(outcome);
   }

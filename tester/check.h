@@ -9,6 +9,7 @@
 #include "dump_stream.h"
 #include "expectation.h"
 #include "fixed_point.h"
+#include "line_outcome.h"
 #include "line_warnings.h"
 
 namespace tester {
@@ -34,23 +35,6 @@ bool CompareFile(std::string_view dump, std::string_view expectation,
                  std::string& report);
 bool CheckPasses(std::string_view dump, std::string_view expectation,
                  std::vector<LineWarning>* warnings = nullptr);
-
-// What the check found for one expectation line, as it decided it: the one
-// judgement that the acceptance and the read-back of what it writes consume.
-struct LineOutcome {
-  const ExpectedLine* line = nullptr;
-  bool passed = false;
-  size_t found_size = 0;  // bytes the dump had for the field
-  // INT lines: the numbers compared, and how the value's text reads.
-  Fixed expected = 0;
-  Fixed found_number = 0;
-  ValueForm form = ValueForm::kNumber;
-  // ASCII lines: the bytes found (see CheckEachLine for how many are kept).
-  std::string_view found_text;
-
-  // Whether the dump ended before the field did.
-  bool PastTheEnd() const { return found_size < static_cast<size_t>(line->field.width); }
-};
 
 // Checks as CompareFile does and hands every line's outcome to consume, in
 // order; returns whether every line passes. A text field's bytes are kept

@@ -29,9 +29,12 @@ void Add(const ExpectedLine& line, std::string text, std::vector<LineWarning>& o
 
 }  // namespace
 
-std::string NumberValueProblem(const ExpectedLine& line, ValueForm form, Fixed expected) {
+std::string NumberValueProblem(const LineOutcome& outcome) {
+  if (outcome.unchecked) return "";
+  const ExpectedLine& line = *outcome.line;
+  const Fixed expected = outcome.expected;
   const std::string value = TrimmedType(line.type) + " value " + Quoted(line.value);
-  switch (form) {
+  switch (outcome.form) {
     case ValueForm::kNoNumber:
       return value + " holds no number: it is read as 0";
     case ValueForm::kTextAfterNumber:
@@ -49,25 +52,20 @@ std::string NumberValueProblem(const ExpectedLine& line, ValueForm form, Fixed e
   return "";
 }
 
-void WarnAboutNumberLine(const ExpectedLine& line, ValueForm form, Fixed expected,
-                         size_t found_size, std::vector<LineWarning>& out) {
-  if (line.value == "NOCHECK") form = ValueForm::kNumber, expected = 0;
-  Add(line, NumberValueProblem(line, form, expected), out);
-  if (found_size < static_cast<size_t>(line.field.width)) Add(line, PastTheEnd(line, found_size), out);
+// A value of another length passes only where the dump is cut short.
+std::string TextValueProblem(const LineOutcome& outcome) {
+  const ExpectedLine& line = *outcome.line;
+  const size_t width = static_cast<size_t>(line.field.width);
+  if (line.value.size() == width || outcome.passed) return "";
+  return TrimmedType(line.type) + " value " + Quoted(line.value) + " is " +
+         ByteCount(line.value.size()) + " long, not " + std::to_string(width) +
+         ": the line can never pass";
 }
 
-void WarnAboutTextLine(const ExpectedLine& line, size_t found_size, bool passed,
-                       std::vector<LineWarning>& out) {
-  const size_t width = static_cast<size_t>(line.field.width);
-  // A value of another length passes only where the dump is cut short.
-  if (line.value.size() != width && !passed) {
-    Add(line,
-        TrimmedType(line.type) + " value " + Quoted(line.value) + " is " +
-            ByteCount(line.value.size()) + " long, not " + std::to_string(width) +
-            ": the line can never pass",
-        out);
-  }
-  if (found_size < width) Add(line, PastTheEnd(line, found_size), out);
+void WarnAboutUnsoundLine(const LineOutcome& outcome, std::vector<LineWarning>& out) {
+  const ExpectedLine& line = *outcome.line;
+  Add(line, line.field.is_number ? NumberValueProblem(outcome) : TextValueProblem(outcome), out);
+  if (outcome.PastTheEnd()) Add(line, PastTheEnd(line, outcome.found_size), out);
 }
 
 }  // namespace tester

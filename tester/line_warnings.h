@@ -7,6 +7,7 @@
 
 #include "expectation.h"
 #include "fixed_point.h"
+#include "line_outcome.h"
 
 namespace tester {
 
@@ -28,32 +29,26 @@ inline bool FitsInField(Fixed whole, int32_t width) {
   return static_cast<uint64_t>(whole) <= static_cast<uint64_t>(LargestInField(width));
 }
 
-// True for the usual number line, which gives no warning; cheap to tell.
-inline bool NumberLineIsSound(ValueForm form, Fixed expected, int32_t width,
-                              size_t found_size) {
-  return form == ValueForm::kNumber && expected >= 0 &&
-         expected <= LargestInField(width) && expected % kFixedScale == 0 &&
-         found_size == static_cast<size_t>(width);
+// Whether a checked line gives no warning; cheap to tell for the usual line.
+inline bool IsSound(const LineOutcome& outcome) {
+  const ExpectedLine& line = *outcome.line;
+  if (outcome.found_size != static_cast<size_t>(line.field.width)) return false;
+  if (!line.field.is_number) return line.value.size() == outcome.found_size;
+  return outcome.form == ValueForm::kNumber && FitsInField(outcome.expected, line.field.width) &&
+         outcome.expected % kFixedScale == 0;
 }
 
-inline bool TextLineIsSound(const ExpectedLine& line, size_t found_size) {
-  const size_t width = static_cast<size_t>(line.field.width);
-  return line.value.size() == width && found_size == width;
+// Adds the warnings of a line that is not sound: about its value, and when
+// the field runs past the dump's end.
+void WarnAboutUnsoundLine(const LineOutcome& outcome, std::vector<LineWarning>& out);
+
+// Adds the warnings of a checked line (none when it is sound).
+inline void AddWarnings(const LineOutcome& outcome, std::vector<LineWarning>& out) {
+  if (!IsSound(outcome)) WarnAboutUnsoundLine(outcome, out);
 }
-
-// Adds the warnings of a checked INT line (none when it is sound or NOCHECK):
-// about its value, and when the field runs past the dump's end. found_size
-// is how many bytes the dump had for the field.
-void WarnAboutNumberLine(const ExpectedLine& line, ValueForm form, Fixed expected,
-                         size_t found_size, std::vector<LineWarning>& out);
-
-// Adds the warnings of a checked ASCII line (none when it is sound): a
-// value of the wrong length that did not pass, a field past the dump's end.
-void WarnAboutTextLine(const ExpectedLine& line, size_t found_size, bool passed,
-                       std::vector<LineWarning>& out);
 
 // What the warning says about an INT line's value, or "" when it has none.
-std::string NumberValueProblem(const ExpectedLine& line, ValueForm form, Fixed expected);
+std::string NumberValueProblem(const LineOutcome& outcome);
 
 }  // namespace tester
 
