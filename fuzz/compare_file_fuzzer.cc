@@ -1,8 +1,9 @@
 // CompareFile on any dump and expectation: it returns or raises Error, a
 // report it returns has the promised shape and agrees with the result, and
 // result, report and error are those of a plain model that takes the
-// expectation apart with FieldCount and GetField (lines at LF, a CR before
-// the LF dropped, no empty line after a final LF) and reads every number the
+// expectation apart with FieldCount and GetField (a byte order mark at the
+// start skipped, lines at LF, a CR before the LF dropped, no empty line after
+// a final LF) and reads every number the
 // general way, as the check is defined, one step at a time, from the dump
 // held whole. The check reads the dump in blocks of 1 to 64 bytes, taken
 // from the input, and gives the same report and warnings as with the dump
@@ -95,6 +96,7 @@ int64_t WidthOf(std::string_view raw_type, bool& number) {
 
 bool ModelCompareFile(std::string_view dump, std::string_view expectation,
                       std::string& report) {
+  if (expectation.substr(0, 3) == "\xEF\xBB\xBF") expectation.remove_prefix(3);
   if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {
     expectation.remove_prefix(at + 6);
   }
