@@ -206,19 +206,19 @@ std::string ChangeLines(const std::string& path, const std::vector<AcceptedValue
 }
 
 // The values for one test, read back and written; the refusals otherwise.
-std::vector<Refusal> AcceptOne(Platform& platform, const std::string& path,
+std::vector<Refusal> AcceptOne(const System& system, const std::string& path,
                                const std::string& dump_path, bool dry_run,
                                int32_t& values) {
-  const auto dump = platform.OpenOrCreate(dump_path);
-  const FileContent expectation = ReadAll(*platform.OpenOrCreate(path));
+  const auto dump = system.files.OpenOrCreate(dump_path);
+  const FileContent expectation = ReadAll(*system.files.OpenOrCreate(path));
   const Acceptance acceptance = AcceptValues(*dump, expectation.view());
   if (!acceptance.refusals.empty() || acceptance.values.empty()) return acceptance.refusals;
   const std::string text = WithAcceptedValues(expectation.view(), acceptance.values);
   if (auto refusal = ReadBack(*dump, text, acceptance.values)) {
     return {*refusal};
   }
-  platform.ReplaceRegularFile(path, text, dry_run, [&] {
-    platform.ShowSummary(ChangeLines(path, acceptance.values));
+  system.files.ReplaceRegularFile(path, text, dry_run, [&] {
+    system.display.ShowSummary(ChangeLines(path, acceptance.values));
   });
   values = static_cast<int32_t>(acceptance.values.size());
   return {};
@@ -226,23 +226,23 @@ std::vector<Refusal> AcceptOne(Platform& platform, const std::string& path,
 
 }  // namespace
 
-AcceptanceRun AcceptExpectations(Platform& platform, const std::string& directory,
+AcceptanceRun AcceptExpectations(const System& system, const std::string& directory,
                                  const AcceptanceCandidates& candidates, bool dry_run) {
   AcceptanceRun run;
   for (const std::string& base : candidates.to_look_at()) {
-    const std::string stem = JoinPath(platform, directory, base);
+    const std::string stem = JoinPath(system.files, directory, base);
     const std::string path = stem + ".tst";
     std::vector<Refusal> refusals;
     int32_t values = 0;
     try {
-      refusals = AcceptOne(platform, path, stem + ".s.map", dry_run, values);
+      refusals = AcceptOne(system, path, stem + ".s.map", dry_run, values);
     } catch (const Error& error) {
       refusals = {Refusal{0, error.description}};
     } catch (const std::bad_alloc&) {
-      refusals = {Refusal{0, std::string(platform.Say(Phrase::kNotEnoughMemory))}};
+      refusals = {Refusal{0, std::string(system.words(Phrase::kNotEnoughMemory))}};
     }
     if (!refusals.empty()) {
-      platform.ShowSummary(RefusalLines(path, refusals));
+      system.display.ShowSummary(RefusalLines(path, refusals));
       ++run.refused_files;
     } else if (values > 0) {
       run.values += values;

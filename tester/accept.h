@@ -10,7 +10,7 @@
 
 #include "batch.h"
 #include "dump_stream.h"
-#include "platform.h"
+#include "system.h"
 
 namespace tester {
 
@@ -92,7 +92,7 @@ struct AcceptanceRun {
 // says what it would do. Each file's change lines (FILE:LINE: TYPE OLD ->
 // NEW) are shown as soon as it is replaced, a refused file's reasons
 // instead.
-AcceptanceRun AcceptExpectations(Platform& platform, const std::string& directory,
+AcceptanceRun AcceptExpectations(const System& system, const std::string& directory,
                                  const AcceptanceCandidates& candidates, bool dry_run);
 
 }  // namespace tester

@@ -8,7 +8,7 @@
 #include "check.h"
 #include "command_line.h"
 #include "exit_status.h"
-#include "test_platform.h"
+#include "test_system.h"
 
 namespace tester {
 namespace {
@@ -163,39 +163,39 @@ TEST(AcceptValuesTest, TellsLinesOfTheWholeFile) {
 
 class AcceptCommandTest : public ::testing::Test {
  protected:
-  FakePlatform fake_;
+  FakeSystem fake_;
 };
 
 TEST_F(AcceptCommandTest, RewritesWhatFailedAfterAnOrdinaryRun) {
-  fake_.AddTest("a", "VALO\x28", "INT8,42");
-  fake_.AddTest("b", "VALO\x01", "INT8,1");
-  fake_.AddTest("c", "VALO\x07", "INT8,?");
-  FakePlatform plain = fake_;
+  fake_.disk.AddTest("a", "VALO\x28", "INT8,42");
+  fake_.disk.AddTest("b", "VALO\x01", "INT8,1");
+  fake_.disk.AddTest("c", "VALO\x07", "INT8,?");
+  FakeSystem plain = fake_;
   const int plain_status = CommandLineMain(plain, {"-q", "d!*!run.log"});
   EXPECT_EQ(plain_status, kExitSomeNotPassed);
   EXPECT_EQ(CommandLineMain(fake_, {"-q", "--accept", "d!*!run.log"}), kExitAllPassed);
-  EXPECT_EQ(fake_.files["run.log"], plain.files["run.log"]) << "the run is as without --accept";
-  EXPECT_EQ(fake_.files["d\\a.dif"], plain.files["d\\a.dif"]);
-  EXPECT_EQ(fake_.files["d\\a.tst"], "INT8,40");
-  EXPECT_EQ(fake_.files["d\\b.tst"], "INT8,1");
-  EXPECT_EQ(fake_.files["d\\c.tst"], "INT8,7");
-  EXPECT_NE(fake_.summary_shown.find("d\\a.tst:1: INT8 42 -> 40\n"
+  EXPECT_EQ(fake_.disk.files["run.log"], plain.disk.files["run.log"]) << "the run is as without --accept";
+  EXPECT_EQ(fake_.disk.files["d\\a.dif"], plain.disk.files["d\\a.dif"]);
+  EXPECT_EQ(fake_.disk.files["d\\a.tst"], "INT8,40");
+  EXPECT_EQ(fake_.disk.files["d\\b.tst"], "INT8,1");
+  EXPECT_EQ(fake_.disk.files["d\\c.tst"], "INT8,7");
+  EXPECT_NE(fake_.display.summary_shown.find("d\\a.tst:1: INT8 42 -> 40\n"
                                      "d\\c.tst:1: INT8 ? -> 7\n"
                                      "accepted: 2 values in 2 expectation files\n"),
             std::string::npos)
-      << fake_.summary_shown;
+      << fake_.display.summary_shown;
 }
 
 TEST_F(AcceptCommandTest, ADryRunSaysWhatWouldChangeAndChangesNothing) {
-  fake_.AddTest("a", "VALO\x28", "INT8,42");
-  fake_.AddTest("b", "VALO\x28", "INT8,40");
-  fake_.AddTest("ro", "VALO\x28", "INT8,41");
-  fake_.permissions["d\\ro.tst"] = 0444;
+  fake_.disk.AddTest("a", "VALO\x28", "INT8,42");
+  fake_.disk.AddTest("b", "VALO\x28", "INT8,40");
+  fake_.disk.AddTest("ro", "VALO\x28", "INT8,41");
+  fake_.disk.permissions["d\\ro.tst"] = 0444;
   EXPECT_EQ(CommandLineMain(fake_, {"--accept", "--dry-run", "-q", "d!*!run.log"}),
             kExitSomeNotPassed)
       << "the status of the run as it stands";
-  EXPECT_EQ(fake_.files["d\\a.tst"], "INT8,42");
-  EXPECT_EQ(fake_.summary_shown,
+  EXPECT_EQ(fake_.disk.files["d\\a.tst"], "INT8,42");
+  EXPECT_EQ(fake_.display.summary_shown,
             "d\\a.tst:1: INT8 42 -> 40\n"
             "d\\ro.tst: not accepted: 'd\\ro.tst' is read-only\n"
             "would accept: 1 value in 1 expectation file\n");
@@ -204,18 +204,18 @@ TEST_F(AcceptCommandTest, ADryRunSaysWhatWouldChangeAndChangesNothing) {
 }
 
 TEST_F(AcceptCommandTest, RefusalsLeaveTheFileAndFailTheRun) {
-  fake_.AddTest("link", "VALO\x28", "INT8,42");
-  fake_.links.insert("d\\link.tst");
-  fake_.AddTest("hard", "VALO\x28", "INT8,42");
-  fake_.hard_linked.insert("d\\hard.tst");
-  fake_.AddTest("ro", "VALO\x28", "INT8,42");
-  fake_.permissions["d\\ro.tst"] = 0555;
-  fake_.AddTest("short", "VALO\x28", "INT8,41\r\nINT32,?");
-  fake_.AddTest("err", "VALO\x28", "INT64,1");
+  fake_.disk.AddTest("link", "VALO\x28", "INT8,42");
+  fake_.disk.links.insert("d\\link.tst");
+  fake_.disk.AddTest("hard", "VALO\x28", "INT8,42");
+  fake_.disk.hard_linked.insert("d\\hard.tst");
+  fake_.disk.AddTest("ro", "VALO\x28", "INT8,42");
+  fake_.disk.permissions["d\\ro.tst"] = 0555;
+  fake_.disk.AddTest("short", "VALO\x28", "INT8,41\r\nINT32,?");
+  fake_.disk.AddTest("err", "VALO\x28", "INT64,1");
   EXPECT_EQ(CommandLineMain(fake_, {"-q", "--accept", "d!*!run.log"}), kExitSomeNotPassed);
-  EXPECT_EQ(fake_.files["d\\link.tst"], "INT8,42");
-  EXPECT_EQ(fake_.files["d\\short.tst"], "INT8,41\r\nINT32,?");
-  const std::string shown = fake_.summary_shown;
+  EXPECT_EQ(fake_.disk.files["d\\link.tst"], "INT8,42");
+  EXPECT_EQ(fake_.disk.files["d\\short.tst"], "INT8,41\r\nINT32,?");
+  const std::string shown = fake_.display.summary_shown;
   for (const char* line :
        {"d\\link.tst: not accepted: 'd\\link.tst' is a symbolic link\n",
         "d\\hard.tst: not accepted: 'd\\hard.tst' has 2 hard links\n",
@@ -225,7 +225,7 @@ TEST_F(AcceptCommandTest, RefusalsLeaveTheFileAndFailTheRun) {
     EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
   }
   EXPECT_EQ(shown.find(" -> "), std::string::npos) << "no change line for a refused file";
-  for (const std::string& event : fake_.events) EXPECT_EQ(event.rfind("replace", 0), std::string::npos);
+  for (const std::string& event : fake_.disk.events) EXPECT_EQ(event.rfind("replace", 0), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <functional>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -41,13 +42,12 @@ void AppendLogWords(std::string& out, const std::string& base,
 
 class Batch {
  public:
-  Batch(Platform& platform, const std::string& directory,
-        const std::vector<BatchObserver*>& observers)
-      : platform_(platform), directory_(directory), observers_(observers) {}
+  Batch(const System& system, const std::string& directory, const BatchSettings& settings)
+      : system_(system), files_(system.files), directory_(directory), settings_(settings) {}
 
   void Run(const std::string& name) {
     ++counts_.total;
-    const double start = observers_.empty() ? 0 : platform_.MonotonicSeconds();
+    const double start = Now();
     TestResult result;
     result.base = name;
     try {
@@ -57,12 +57,12 @@ class Batch {
       Record(result, Outcome::kError, error.description);
     } catch (const std::bad_alloc&) {
       // One test too big for the memory there is must not cost the others.
-      Record(result, Outcome::kError, std::string(platform_.Say(Phrase::kNotEnoughMemory)));
+      Record(result, Outcome::kError, std::string(system_.words(Phrase::kNotEnoughMemory)));
     }
     warnings_ += static_cast<int32_t>(result.warnings.size());
-    if (observers_.empty()) return;
-    result.seconds = platform_.MonotonicSeconds() - start;
-    for (BatchObserver* observer : observers_) observer->TestDone(result);
+    if (settings_.observers.empty()) return;
+    result.seconds = Now() - start;
+    for (BatchObserver* observer : settings_.observers) observer->TestDone(result);
   }
 
   const BatchCounts& counts() const { return counts_; }
@@ -71,16 +71,18 @@ class Batch {
   void AddSummary() { log_text_ += SummaryText(counts_); }
 
  private:
+  double Now() const { return settings_.clock ? settings_.clock() : 0; }
+
   // Files close in reverse order of opening: expectation, then dump.
   void Check(TestResult& result) {
     const std::string& base = result.base;
-    const auto dump_file = platform_.OpenOrCreate(PathOf(base, ".s.map"));
+    const auto dump_file = files_.OpenOrCreate(PathOf(base, ".s.map"));
     if (dump_file->Size() == 0) {
       Record(result, Outcome::kNoDump, "No se encontro .map");
       return;
     }
     result.expectation_path = PathOf(base, ".tst");
-    const auto expectation_file = platform_.OpenOrCreate(result.expectation_path);
+    const auto expectation_file = files_.OpenOrCreate(result.expectation_path);
     if (expectation_file->Size() == 0) {
       Record(result, Outcome::kNoExpectation, "No se encontro .tst");
       return;
@@ -99,12 +101,12 @@ class Batch {
            "HUBO DIFERENCIAS (ver archivo " + base + ".dif)");
     // The old report is replaced, not deleted first: should the new one
     // fail to be written, the old one is not lost as well.
-    platform_.WriteWhole(PathOf(base, ".dif"), result.report, result.permissions,
+    files_.WriteWhole(PathOf(base, ".dif"), result.report, result.permissions,
                          WriteFallback::kInPlace);
   }
 
   std::string PathOf(const std::string& base, std::string_view extension) const {
-    return JoinPath(platform_, directory_, base).append(extension);
+    return JoinPath(files_, directory_, base).append(extension);
   }
 
   // One log line and one count for the test.
@@ -127,9 +129,10 @@ class Batch {
     return counts_.errors;
   }
 
-  Platform& platform_;
+  const System& system_;
+  FileSystem& files_;
   const std::string& directory_;
-  const std::vector<BatchObserver*>& observers_;
+  const BatchSettings& settings_;
   BatchCounts counts_;
   int32_t warnings_ = 0;
   std::string log_text_;
@@ -138,23 +141,23 @@ class Batch {
 // The names to check, or nothing (the user told why) when the batch cannot
 // run: its log block would only record a mistake, in whatever file the
 // mistaken log part names.
-std::optional<std::vector<std::string>> ListOrWarn(Platform& platform,
+std::optional<std::vector<std::string>> ListOrWarn(const System& system,
                                                    const std::string& directory,
                                                    const std::string& pattern,
                                                    const ListingCheck& listing_check) {
   if (directory.empty()) {
-    platform.ShowError(platform.Say(Phrase::kEmptyDirectoryPart));
+    system.display.ShowError(system.words(Phrase::kEmptyDirectoryPart));
     return std::nullopt;
   }
   std::vector<std::string> names;
   try {
-    names = platform.ListSources(directory, pattern);
+    names = system.files.ListSources(directory, pattern);
   } catch (const Error& error) {
-    platform.ShowError(error.description);
+    system.display.ShowError(error.description);
     return std::nullopt;
   }
   if (const std::string refusal = listing_check ? listing_check(names) : ""; !refusal.empty()) {
-    platform.ShowError(refusal);
+    system.display.ShowError(refusal);
     return std::nullopt;
   }
   return names;
@@ -176,48 +179,55 @@ std::string WarningLine(const std::string& path, const LineWarning& warning) {
   return WarningPlace(path, warning) + " warning: " + warning.text;
 }
 
-BatchOutcome RunTests(Platform& platform, const std::string& directory,
+void TellEach(const std::vector<BatchObserver*>& observers,
+              const std::function<void(BatchObserver&)>& tell) {
+  for (BatchObserver* observer : observers) tell(*observer);
+}
+
+BatchOutcome RunTests(const System& system, const std::string& directory,
                       const std::string& pattern, const std::string& log_path,
                       const BatchSettings& settings) {
+  const std::vector<BatchObserver*>& observers = settings.observers;
   BatchOutcome outcome;
-  platform.BusyProgress(0, 0, "");
+  TellEach(observers, [](BatchObserver& observer) { observer.BatchStarting(); });
   const std::optional<std::vector<std::string>> names =
-      ListOrWarn(platform, directory, pattern, settings.listing_check);
+      ListOrWarn(system, directory, pattern, settings.listing_check);
   if (!names) {
     outcome.listing_failed = true;
-    platform.BusyEnd();
+    TellEach(observers, [](BatchObserver& observer) { observer.BatchEnded(); });
     return outcome;
   }
-  Batch batch(platform, directory, settings.observers);
+  Batch batch(system, directory, settings);
+  const int total = static_cast<int>(names->size());
   for (const std::string& name : *names) {
-    platform.BusyProgress(batch.counts().total, static_cast<int>(names->size()),
-                           name);
+    const int done = batch.counts().total;
+    TellEach(observers, [&](BatchObserver& observer) { observer.TestStarting(done, total, name); });
     batch.Run(name);
   }
   batch.AddSummary();
   outcome.counts = batch.counts();
   outcome.warnings = batch.warnings();
   try {
-    platform.Append(log_path, batch.log_text());
+    system.files.Append(log_path, batch.log_text());
   } catch (const Error& error) {
-    platform.ReportLogFailure(log_path, error,
-                              RescueLogBlock(platform, log_path, batch.log_text(),
-                                             settings.standard_output_free));
+    const LogRescue rescue = RescueLogBlock(system.files, log_path, batch.log_text(),
+                                            settings.standard_output_free);
+    system.display.ShowErrors(LogFailureMessages(system, error, rescue));
     outcome.log_failed = true;
   }
-  platform.BusyEnd();
+  TellEach(observers, [](BatchObserver& observer) { observer.BatchEnded(); });
   return outcome;
 }
 
-LogRescue RescueLogBlock(Platform& platform, const std::string& log_path,
+LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path,
                          std::string_view block, bool standard_output_free) {
-  if (standard_output_free && platform.WriteStandardOutput(block)) {
+  if (standard_output_free && files.WriteStandardOutput(block)) {
     return {LogRescue::Place::kStandardOutput, ""};
   }
   for (const std::string& path :
-       {log_path + ".recuperado", platform.TemporaryFolder() + "tester-log.recuperado"}) {
+       {log_path + ".recuperado", files.TemporaryFolder() + "tester-log.recuperado"}) {
     try {
-      platform.Append(path, block);
+      files.Append(path, block);
       return {LogRescue::Place::kFile, path};
     } catch (const Error&) {
       // Try the next place.
@@ -226,9 +236,26 @@ LogRescue RescueLogBlock(Platform& platform, const std::string& log_path,
   return {};
 }
 
-std::string JoinPath(const Platform& platform, const std::string& directory,
+std::vector<std::string> LogFailureMessages(const System& system, const Error& error,
+                                            const LogRescue& rescue) {
+  std::string where;
+  switch (rescue.place) {
+    case LogRescue::Place::kStandardOutput:
+      where = system.words(Phrase::kLogBlockOnStandardOutput);
+      break;
+    case LogRescue::Place::kFile:
+      where = Filled(system.words(Phrase::kLogBlockSavedTo), system.files.PathToShow(rescue.path));
+      break;
+    case LogRescue::Place::kNowhere:
+      where = system.words(Phrase::kLogBlockLost);
+      break;
+  }
+  return {std::string(system.words(Phrase::kLogNotWritten)) + error.description, where};
+}
+
+std::string JoinPath(const FileSystem& files, const std::string& directory,
                      std::string_view name) {
-  const std::string_view separator = platform.Separator();
+  const std::string_view separator = files.Separator();
   std::string path = directory;
   const bool ends_with_separator =
       path.size() >= separator.size() &&
@@ -237,16 +264,16 @@ std::string JoinPath(const Platform& platform, const std::string& directory,
   return path.append(name);
 }
 
-std::vector<std::string> FilesOfTheBatch(const Platform& platform, const std::string& directory,
+std::vector<std::string> FilesOfTheBatch(const FileSystem& files, const std::string& directory,
                                          const std::vector<std::string>& names,
                                          const std::string& log_path) {
-  std::vector<std::string> files{log_path};
+  std::vector<std::string> paths{log_path};
   for (const std::string& name : names) {
-    const std::string stem = JoinPath(platform, directory, GetField(name, 1, "."));
-    files.push_back(JoinPath(platform, directory, name));
-    for (const char* extension : {".s.map", ".tst", ".dif"}) files.push_back(stem + extension);
+    const std::string stem = JoinPath(files, directory, GetField(name, 1, "."));
+    paths.push_back(JoinPath(files, directory, name));
+    for (const char* extension : {".s.map", ".tst", ".dif"}) paths.push_back(stem + extension);
   }
-  return files;
+  return paths;
 }
 
 int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules) {
@@ -260,14 +287,14 @@ int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules) {
   return passed && !warned ? kExitAllPassed : kExitSomeNotPassed;
 }
 
-std::optional<BatchArguments> SplitArgumentString(Platform& platform,
+std::optional<BatchArguments> SplitArgumentString(const System& system,
                                                   const std::string& arguments) {
   try {
     return BatchArguments{std::string(GetField(arguments, 1, "!")),
                           std::string(GetField(arguments, 2, "!")),
                           std::string(GetField(arguments, 3, "!"))};
   } catch (const Error& error) {
-    platform.ShowError(std::string(platform.Say(Phrase::kTooLongToSplit)) + " (" +
+    system.display.ShowError(std::string(system.words(Phrase::kTooLongToSplit)) + " (" +
                        error.description + ")");
     return std::nullopt;
   }

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "batch_observer.h"
 #include "line_warnings.h"
-#include "platform.h"
+#include "system.h"
 
 namespace tester {
 
@@ -29,29 +30,6 @@ struct BatchOutcome {
   int32_t warnings = 0;         // doubts about expectation lines
 };
 
-// What one log line says about a test.
-enum class Outcome { kPassed, kDifferences, kNoDump, kNoExpectation, kError };
-
-struct Verdict {
-  Outcome outcome;
-  std::string detail;  // the line's words after the base name and ". " or " con error. "
-};
-
-// One listed source, as the batch finished with it.
-struct TestResult {
-  std::string base;
-  // One per log line, in log order: a failed check whose report could not
-  // be written has two.
-  std::vector<Verdict> verdicts;
-  std::string report;  // the difference report, when the check failed
-  std::string expectation_path;
-  // Who may read the dump and the expectation (both), whose bytes the
-  // report and the warnings show; kAnyAccess when they were not read.
-  uint32_t permissions = kAnyAccess;
-  std::vector<LineWarning> warnings;  // about lines of the expectation
-  double seconds = 0;
-};
-
 // The log line of a verdict without "Archivo:" and the line end.
 std::string LogWords(const std::string& base, const Verdict& verdict);
 
@@ -59,13 +37,6 @@ std::string LogWords(const std::string& base, const Verdict& verdict);
 // "PATH:LINE: warning: TEXT"; WarningPlace is its "PATH:LINE:".
 std::string WarningPlace(const std::string& path, const LineWarning& warning);
 std::string WarningLine(const std::string& path, const LineWarning& warning);
-
-// Told about every test as soon as it is done, in log order.
-class BatchObserver {
- public:
-  virtual ~BatchObserver() = default;
-  virtual void TestDone(const TestResult& result) = 0;
-};
 
 // Asked once the sources are listed, before any test is checked: why the
 // batch must not run (nothing is then written), or "".
@@ -78,6 +49,8 @@ struct BatchSettings {
 
   std::vector<BatchObserver*> observers;
   ListingCheck listing_check;
+  // Seconds that never go back; without it, tests are not timed.
+  std::function<double()> clock;
   // False when standard output carries something else (a JUnit document):
   // a rescued log block must not go into it.
   bool standard_output_free = true;
@@ -87,7 +60,7 @@ struct BatchSettings {
 // for each failing test and appends one block to the run log at log_path.
 // When the directory is empty or cannot be listed, or the listing check
 // refuses, the user is told and nothing is written anywhere.
-BatchOutcome RunTests(Platform& platform, const std::string& directory,
+BatchOutcome RunTests(const System& system, const std::string& directory,
                       const std::string& pattern, const std::string& log_path,
                       const BatchSettings& settings = {});
 
@@ -107,20 +80,32 @@ struct ExitRules {
 // under strict rules, no line drew a warning; else 1.
 int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules = {});
 
+// Where the block meant for the run log went when the log could not take it.
+struct LogRescue {
+  enum class Place { kStandardOutput, kFile, kNowhere };
+  Place place = Place::kNowhere;
+  std::string path;  // the file, for kFile
+};
+
 // Saves a block the log could not take in the first place that takes it:
 // standard output where there is one and it is free, then LOG.recuperado
 // beside the log, then tester-log.recuperado in the temporary folder.
-LogRescue RescueLogBlock(Platform& platform, const std::string& log_path,
+LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path,
                          std::string_view block, bool standard_output_free = true);
+
+// What the person is told when the run log could not be written: why, and
+// where its block went.
+std::vector<std::string> LogFailureMessages(const System& system, const Error& error,
+                                            const LogRescue& rescue);
 
 // directory + separator + name, without doubling a separator that ends
 // directory.
-std::string JoinPath(const Platform& platform, const std::string& directory,
+std::string JoinPath(const FileSystem& files, const std::string& directory,
                      std::string_view name);
 
 // Every file a batch over the listed names reads or writes: the log, then
 // each test's source, dump, expectation and report.
-std::vector<std::string> FilesOfTheBatch(const Platform& platform, const std::string& directory,
+std::vector<std::string> FilesOfTheBatch(const FileSystem& files, const std::string& directory,
                                          const std::vector<std::string>& names,
                                          const std::string& log_path);
 
@@ -133,7 +118,7 @@ struct BatchArguments {
 
 // Splits the argument string; when it is too long to split, tells the user
 // and returns nothing.
-std::optional<BatchArguments> SplitArgumentString(Platform& platform,
+std::optional<BatchArguments> SplitArgumentString(const System& system,
                                                   const std::string& arguments);
 
 

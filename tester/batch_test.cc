@@ -7,7 +7,7 @@
 #include "desktop.h"
 #include "exit_status.h"
 #include "harness_version.h"
-#include "test_platform.h"
+#include "test_system.h"
 
 namespace tester {
 namespace {
@@ -25,149 +25,181 @@ std::string Summary(int errors, int no_map, int no_expectation,
 
 class BatchTest : public ::testing::Test {
  protected:
-  BatchOutcome Run() { return RunTests(fake_, "d", "*", "run.log"); }
+  BatchOutcome Run() {
+    return RunTests(fake_, "d", "*", "run.log", {&fake_.display.Progress()});
+  }
 
-  FakePlatform fake_;
+  FakeSystem fake_;
 };
 
 TEST_F(BatchTest, PassingTestAndMissingDump) {
-  fake_.AddTest("a", "VALO\x05", "INT8,5");
-  fake_.listed.push_back("b.s");
+  fake_.disk.AddTest("a", "VALO\x05", "INT8,5");
+  fake_.disk.listed.push_back("b.s");
   const BatchOutcome outcome = Run();
-  EXPECT_EQ(fake_.files["run.log"],
+  EXPECT_EQ(fake_.disk.files["run.log"],
             "Archivo:a. TEST OK\r\n"
             "Archivo:b con error. No se encontro .map\r\n" +
                 Summary(0, 1, 0, 0, 1, 2));
-  EXPECT_EQ(fake_.files.count("d\\b.s.map"), 1u) << "the open leaves it behind";
-  EXPECT_EQ(fake_.files.count("d\\b.tst"), 0u) << "never opened";
+  EXPECT_EQ(fake_.disk.files.count("d\\b.s.map"), 1u) << "the open leaves it behind";
+  EXPECT_EQ(fake_.disk.files.count("d\\b.tst"), 0u) << "never opened";
   EXPECT_EQ(ExitStatus(outcome), kExitSomeNotPassed);
-  EXPECT_FALSE(fake_.busy);
+  EXPECT_FALSE(fake_.display.busy);
 }
 
 TEST_F(BatchTest, EveryOutcomeGetsItsLineAndCounter) {
-  fake_.AddTest("fail", "VALO\x01", "INT8,2");
-  fake_.AddTest("notst", "VALO\x01", "");
-  fake_.AddTest("badtype", "VALO\x01", "INT64,1");
-  fake_.AddTest("x", "VALO\x01", "INT8,1");
-  fake_.listed.back() = "x.y.s";  // the base name stops at the first dot
-  fake_.listed.push_back("unreadable.s");
-  fake_.broken.insert("d\\unreadable.s.map");
-  fake_.files["d\\badtype.dif"] = "old report";
-  fake_.files["d\\x.dif"] = "old report";
+  fake_.disk.AddTest("fail", "VALO\x01", "INT8,2");
+  fake_.disk.AddTest("notst", "VALO\x01", "");
+  fake_.disk.AddTest("badtype", "VALO\x01", "INT64,1");
+  fake_.disk.AddTest("x", "VALO\x01", "INT8,1");
+  fake_.disk.listed.back() = "x.y.s";  // the base name stops at the first dot
+  fake_.disk.listed.push_back("unreadable.s");
+  fake_.disk.broken.insert("d\\unreadable.s.map");
+  fake_.disk.files["d\\badtype.dif"] = "old report";
+  fake_.disk.files["d\\x.dif"] = "old report";
   const BatchOutcome outcome = Run();
-  EXPECT_EQ(fake_.files["run.log"],
+  EXPECT_EQ(fake_.disk.files["run.log"],
             "Archivo:fail. HUBO DIFERENCIAS (ver archivo fail.dif)\r\n"
             "Archivo:notst con error. No se encontro .tst\r\n"
             "Archivo:badtype con error. Tipo de campo incorrecto INT64\r\n"
             "Archivo:x. TEST OK\r\n"
             "Archivo:unreadable con error. cannot open 'd\\unreadable.s.map'\r\n" +
                 Summary(2, 0, 1, 1, 1, 5));
-  EXPECT_EQ(fake_.files["d\\fail.dif"],
+  EXPECT_EQ(fake_.disk.files["d\\fail.dif"],
             "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n"
             "=====\t====\t\t========\t\t==========\t\t===\r\n"
             "1\tINT8\t\t2\t\t\t1\t\t\t***\r\n");
-  EXPECT_EQ(fake_.files["d\\badtype.dif"], "old report") << "errors keep it";
-  EXPECT_EQ(fake_.files["d\\x.dif"], "old report") << "passes keep it";
+  EXPECT_EQ(fake_.disk.files["d\\badtype.dif"], "old report") << "errors keep it";
+  EXPECT_EQ(fake_.disk.files["d\\x.dif"], "old report") << "passes keep it";
   EXPECT_EQ(ExitStatus(outcome), kExitSomeNotPassed);
   EXPECT_EQ(outcome.counts.total, 5);
 }
 
 TEST_F(BatchTest, ClosesTheExpectationBeforeTheDump) {
-  fake_.AddTest("a", "VALO\x01", "INT8,2");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,2");
   Run();
   const std::vector<std::string> expected = {
       "list d *",          "open d\\a.s.map", "open d\\a.tst",
       "write d\\a.dif",  "close d\\a.tst",
       "close d\\a.s.map",
   };
-  EXPECT_EQ(fake_.events, expected);
+  EXPECT_EQ(fake_.disk.events, expected);
 }
 
 TEST_F(BatchTest, UnwritableReportCountsTwice) {
-  fake_.AddTest("a", "VALO\x01", "INT8,2");
-  fake_.broken.insert("d\\a.dif");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,2");
+  fake_.disk.broken.insert("d\\a.dif");
   Run();
-  EXPECT_EQ(fake_.files["run.log"],
+  EXPECT_EQ(fake_.disk.files["run.log"],
             "Archivo:a. HUBO DIFERENCIAS (ver archivo a.dif)\r\n"
             "Archivo:a con error. cannot write 'd\\a.dif'\r\n" +
                 Summary(1, 0, 0, 1, 0, 1));
 }
 
 TEST_F(BatchTest, AReportIsNoMoreReadableThanItsDumpAndExpectation) {
-  fake_.AddTest("a", "VALO\x01", "INT8,2");
-  fake_.permissions["d\\a.s.map"] = 0640;
-  fake_.permissions["d\\a.tst"] = 0604;
-  fake_.AddTest("b", "VALO\x01", "INT8,2");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,2");
+  fake_.disk.permissions["d\\a.s.map"] = 0640;
+  fake_.disk.permissions["d\\a.tst"] = 0604;
+  fake_.disk.AddTest("b", "VALO\x01", "INT8,2");
   Run();
-  EXPECT_EQ(fake_.permissions["d\\a.dif"], 0600u);
-  EXPECT_EQ(fake_.permissions["d\\b.dif"], kAnyAccess);
+  EXPECT_EQ(fake_.disk.permissions["d\\a.dif"], 0600u);
+  EXPECT_EQ(fake_.disk.permissions["d\\b.dif"], kAnyAccess);
 }
 
 TEST_F(BatchTest, LogWriteFailureSavesTheWholeBlockInTheFirstPlaceThatTakesIt) {
   using Place = LogRescue::Place;
   const std::string block = "Archivo:a. TEST OK\r\n" + Summary(0, 0, 0, 0, 1, 1);
+  const std::string why = "the run log could not be written: disk full\n";
   const struct {
     bool standard_output_fails;
     std::vector<std::string> broken;
     Place place;
     std::string path;
+    std::string told;
   } cases[] = {
-      {false, {}, Place::kStandardOutput, ""},
-      {true, {}, Place::kFile, "run.log.recuperado"},
-      {true, {"run.log.recuperado"}, Place::kFile, "tmp\\tester-log.recuperado"},
-      {true, {"run.log.recuperado", "tmp\\tester-log.recuperado"}, Place::kNowhere, ""},
+      {false, {}, Place::kStandardOutput, "",
+       "the block meant for the log was written to standard output"},
+      {true, {}, Place::kFile, "run.log.recuperado",
+       "the block meant for the log was saved to 'shown:run.log.recuperado'"},
+      {true, {"run.log.recuperado"}, Place::kFile, "tmp\\tester-log.recuperado",
+       "the block meant for the log was saved to 'shown:tmp\\tester-log.recuperado'"},
+      {true, {"run.log.recuperado", "tmp\\tester-log.recuperado"}, Place::kNowhere, "",
+       "the block meant for the log could not be saved anywhere: "
+       "the results of this run are lost"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    FakePlatform fake;
-    fake.AddTest("a", "VALO\x01", "INT8,1");
-    fake.broken.insert("run.log");
-    fake.broken.insert(c.broken.begin(), c.broken.end());
-    fake.standard_output_fails = c.standard_output_fails;
-    const BatchOutcome outcome = RunTests(fake, "d", "*", "run.log");
-    ASSERT_TRUE(fake.log_failure_reported);
-    EXPECT_EQ(fake.rescue.place, c.place);
-    EXPECT_EQ(fake.rescue.path, c.path);
+    SCOPED_TRACE(c.told);
+    FakeSystem fake;
+    fake.disk.AddTest("a", "VALO\x01", "INT8,1");
+    fake.disk.broken.insert("run.log");
+    fake.disk.broken.insert(c.broken.begin(), c.broken.end());
+    fake.disk.standard_output_fails = c.standard_output_fails;
+    const BatchOutcome outcome = RunTests(fake, "d", "*", "run.log", {&fake.display.Progress()});
+    EXPECT_EQ(fake.display.errors_shown, why + c.told);
     const std::string& saved =
-        c.place == Place::kStandardOutput ? fake.standard_output : fake.files[c.path];
+        c.place == Place::kStandardOutput ? fake.disk.standard_output : fake.disk.files[c.path];
     if (c.place != Place::kNowhere) {
       EXPECT_EQ(saved, block);
     }
-    EXPECT_EQ(fake.errors_shown, "disk full");
     EXPECT_EQ(ExitStatus(outcome), kExitTrouble);
-    EXPECT_FALSE(fake.busy);
+    EXPECT_FALSE(fake.display.busy);
+
+    // The rescue alone says the same place.
+    FakeSystem again;
+    again.disk.broken.insert(c.broken.begin(), c.broken.end());
+    again.disk.standard_output_fails = c.standard_output_fails;
+    const LogRescue rescue = RescueLogBlock(again.disk, "run.log", block);
+    EXPECT_EQ(rescue.place, c.place);
+    EXPECT_EQ(rescue.path, c.path);
   }
 }
 
+TEST(LogFailureMessagesTest, EachBuildSaysWhyAndWhereInItsOwnWords) {
+  FakeSystem fake;
+  const Error error = FileError(28, "disk full");
+  const LogRescue saved{LogRescue::Place::kFile, "run.log.recuperado"};
+  EXPECT_EQ(LogFailureMessages(fake, error, saved),
+            (std::vector<std::string>{
+                "the run log could not be written: disk full",
+                "the block meant for the log was saved to 'shown:run.log.recuperado'"}));
+  FakeDisplay display;
+  const System desktop{fake.disk, display, SpanishPhrase};
+  EXPECT_EQ(LogFailureMessages(desktop, error, saved),
+            (std::vector<std::string>{
+                "Ha ocurrido un error al tratar de escribir el LOG\r\n\r\ndisk full",
+                "Los resultados de esta ejecucion se guardaron en:\r\nshown:run.log.recuperado"}));
+  EXPECT_EQ(LogFailureMessages(desktop, error, LogRescue{}).back(),
+            "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.");
+}
+
 TEST_F(BatchTest, EmptyBatchAppendsZeroTotalsAfterOldContent) {
-  fake_.files["run.log"] = "older block\r\n";
+  fake_.disk.files["run.log"] = "older block\r\n";
   const BatchOutcome outcome = Run();
-  EXPECT_EQ(fake_.files["run.log"], "older block\r\n" + Summary(0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(fake_.disk.files["run.log"], "older block\r\n" + Summary(0, 0, 0, 0, 0, 0));
   EXPECT_EQ(ExitStatus(outcome), kExitAllPassed);
 }
 
 TEST_F(BatchTest, ABatchThatCannotRunWritesNothing) {
   // The log part of a mistaken string may name the test's own source.
-  fake_.files["d\\a.s"] = "source";
-  fake_.listing_fails = true;
+  fake_.disk.files["d\\a.s"] = "source";
+  fake_.disk.listing_fails = true;
   const BatchOutcome outcome = Run();
-  EXPECT_EQ(fake_.errors_shown, "cannot list 'd'");
+  EXPECT_EQ(fake_.display.errors_shown, "cannot list 'd'");
   EXPECT_TRUE(outcome.listing_failed);
   EXPECT_EQ(ExitStatus(outcome), kExitTrouble);
-  EXPECT_EQ(fake_.files.size(), 1u) << "no log, nothing created";
-  EXPECT_FALSE(fake_.busy);
+  EXPECT_EQ(fake_.disk.files.size(), 1u) << "no log, nothing created";
+  EXPECT_FALSE(fake_.display.busy);
 
-  FakePlatform empty_directory;
+  FakeSystem empty_directory;
   const BatchOutcome unnamed = RunTests(empty_directory, "", "*", "x.log");
   EXPECT_TRUE(unnamed.listing_failed);
-  EXPECT_EQ(empty_directory.errors_shown,
+  EXPECT_EQ(empty_directory.display.errors_shown,
             "cannot list '': the directory part of the argument string is empty");
-  EXPECT_TRUE(empty_directory.events.empty()) << "the root is not listed";
-  EXPECT_TRUE(empty_directory.files.empty());
+  EXPECT_TRUE(empty_directory.disk.events.empty()) << "the root is not listed";
+  EXPECT_TRUE(empty_directory.disk.files.empty());
 }
 
 TEST_F(BatchTest, WarningsNameTheExpectationFileAndLine) {
-  fake_.AddTest("a", "VALO\x01\x02", "head\nVALOR:INT8,1\nINT8,300\nINT16,2\n");
+  fake_.disk.AddTest("a", "VALO\x01\x02", "head\nVALOR:INT8,1\nINT8,300\nINT16,2\n");
   const BatchOutcome outcome = Run();
   EXPECT_EQ(outcome.warnings, 2);
   EXPECT_EQ(outcome.counts.differences, 1);
@@ -188,12 +220,12 @@ TEST_F(BatchTest, WarningsNameTheExpectationFileAndLine) {
 }
 
 TEST_F(BatchTest, RunningOutOfMemoryEndsOnlyThatTest) {
-  fake_.AddTest("a", "VALO\x01", "INT8,1");
-  fake_.AddTest("b", "VALO\x01", "INT8,2");
-  fake_.AddTest("c", "VALO\x01", "INT8,1");
-  fake_.too_big.insert("d\\b.tst");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,1");
+  fake_.disk.AddTest("b", "VALO\x01", "INT8,2");
+  fake_.disk.AddTest("c", "VALO\x01", "INT8,1");
+  fake_.disk.too_big.insert("d\\b.tst");
   const BatchOutcome outcome = Run();
-  EXPECT_EQ(fake_.files["run.log"],
+  EXPECT_EQ(fake_.disk.files["run.log"],
             "Archivo:a. TEST OK\r\n"
             "Archivo:b con error. not enough memory to check this test\r\n"
             "Archivo:c. TEST OK\r\n" + Summary(1, 0, 0, 0, 2, 3));
@@ -202,10 +234,10 @@ TEST_F(BatchTest, RunningOutOfMemoryEndsOnlyThatTest) {
 
 TEST_F(BatchTest, ANameTooLongToSplitEndsOnlyItsTest) {
   const std::string long_name = std::string(40000, 'n') + ".s";
-  fake_.listed.push_back(long_name);
-  fake_.AddTest("a", "VALO\x01", "INT8,1");
+  fake_.disk.listed.push_back(long_name);
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,1");
   Run();
-  EXPECT_EQ(fake_.files["run.log"],
+  EXPECT_EQ(fake_.disk.files["run.log"],
             "Archivo:" + long_name + " con error. Overflow\r\n"
             "Archivo:a. TEST OK\r\n" + Summary(1, 0, 0, 0, 1, 2));
 }
@@ -229,19 +261,19 @@ TEST(MainTest, SplitsTheArgumentString) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    FakePlatform fake;
-    EXPECT_EQ(Main(fake, c.arguments), kExitAllPassed);
-    ASSERT_FALSE(fake.events.empty());
-    EXPECT_EQ(fake.events[0], c.listing);
-    EXPECT_EQ(fake.files.count(c.log_path), 1u);
+    FakeSystem fake;
+    EXPECT_EQ(DesktopMain(fake, c.arguments), kExitAllPassed);
+    ASSERT_FALSE(fake.disk.events.empty());
+    EXPECT_EQ(fake.disk.events[0], c.listing);
+    EXPECT_EQ(fake.disk.files.count(c.log_path), 1u);
   }
 }
 
 TEST(MainTest, AnArgumentStringTooLongToSplitIsRefused) {
-  FakePlatform fake;
-  EXPECT_EQ(Main(fake, std::string(40000, 'd') + "!*!run.log"), kExitTrouble);
-  EXPECT_EQ(fake.errors_shown, "the argument string is too long to split (Overflow)");
-  EXPECT_TRUE(fake.events.empty()) << "nothing is run";
+  FakeSystem fake;
+  EXPECT_EQ(DesktopMain(fake, std::string(40000, 'd') + "!*!run.log"), kExitTrouble);
+  EXPECT_EQ(fake.display.errors_shown, "the argument string is too long to split (Overflow)");
+  EXPECT_TRUE(fake.disk.events.empty()) << "nothing is run";
 }
 
 TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
@@ -257,11 +289,11 @@ TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    FakePlatform fake;
-    EXPECT_EQ(Main(fake, c.arguments), kExitAllPassed);
-    EXPECT_EQ(fake.messages_shown, c.shown);
-    EXPECT_TRUE(fake.events.empty()) << "nothing listed";
-    EXPECT_TRUE(fake.files.empty()) << "nothing written";
+    FakeSystem fake;
+    EXPECT_EQ(DesktopMain(fake, c.arguments), kExitAllPassed);
+    EXPECT_EQ(fake.display.messages_shown, c.shown);
+    EXPECT_TRUE(fake.disk.events.empty()) << "nothing listed";
+    EXPECT_TRUE(fake.disk.files.empty()) << "nothing written";
   }
   const std::string usage = DesktopUsage();
   EXPECT_EQ(usage.rfind("tester " HARNESS_VERSION "\n", 0), 0u);
@@ -276,10 +308,10 @@ TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
 }
 
 TEST(MainTest, NothingGivenShowsTheUsageAsAnError) {
-  FakePlatform bare;
-  EXPECT_EQ(Main(bare, ""), kExitTrouble);
-  EXPECT_EQ(bare.errors_shown, DesktopUsage());
-  EXPECT_TRUE(bare.events.empty()) << "nothing is run";
+  FakeSystem bare;
+  EXPECT_EQ(DesktopMain(bare, ""), kExitTrouble);
+  EXPECT_EQ(bare.display.errors_shown, DesktopUsage());
+  EXPECT_TRUE(bare.disk.events.empty()) << "nothing is run";
 }
 
 }  // namespace

@@ -129,9 +129,10 @@ bool ReadColour(const std::string& value, CommandLine::Colour& colour) {
 
 // Colour where people expect it: on a terminal, unless NO_COLOR is set and
 // not empty; --color=always and never decide alone.
-bool WantsColour(Platform& platform, CommandLine::Colour colour) {
+bool WantsColour(const System& system, const Surroundings& surroundings,
+                 CommandLine::Colour colour) {
   if (colour != CommandLine::Colour::kAuto) return colour == CommandLine::Colour::kAlways;
-  return platform.ErrorsGoToAStyledTerminal() && platform.EnvironmentVariable("NO_COLOR").empty();
+  return system.display.StyledTerminal() && !surroundings.no_color;
 }
 
 // What ':' from getopt_long means: an option without its value (the word
@@ -180,13 +181,13 @@ std::string ArgumentStringProblem(const std::string& arguments) {
 }
 
 // Writes the JUnit file whole; false (and the reason shown) when it cannot.
-bool WriteJUnit(Platform& platform, const std::string& path,
+bool WriteJUnit(const System& system, const std::string& path,
                 const std::string& document, uint32_t permissions) {
   try {
-    platform.WriteUserFile(path, document, permissions);
+    system.files.WriteUserFile(path, document, permissions);
     return true;
   } catch (const Error& error) {
-    platform.ShowError(error.description);
+    system.display.ShowError(error.description);
     return false;
   }
 }
@@ -194,11 +195,11 @@ bool WriteJUnit(Platform& platform, const std::string& path,
 // Accepts the values found and tells what changed; true when every test
 // that did not pass had its expectation accepted. A dry run changes
 // nothing, and so accepts nothing.
-bool AcceptAfterTheRun(Platform& platform, const CommandLine& line,
+bool AcceptAfterTheRun(const System& system, const CommandLine& line,
                        const BatchArguments& parts, const AcceptanceCandidates& candidates) {
   const AcceptanceRun run =
-      AcceptExpectations(platform, parts.directory, candidates, line.dry_run);
-  platform.ShowSummary(run.Closing(line.dry_run));
+      AcceptExpectations(system, parts.directory, candidates, line.dry_run);
+  system.display.ShowSummary(run.Closing(line.dry_run));
   if (line.dry_run || candidates.unchecked() != 0 || run.refused_files != 0) return false;
   for (const std::string& base : candidates.failed()) {
     if (run.accepted.count(base) == 0) return false;
@@ -207,18 +208,18 @@ bool AcceptAfterTheRun(Platform& platform, const CommandLine& line,
 }
 
 // Whether a result file written to path would land in standard output.
-bool ReachesStandardOutput(Platform& platform, const std::string& path) {
-  return path == "-" || platform.SameFile(path, "/dev/stdout");
+bool ReachesStandardOutput(FileSystem& files, const std::string& path) {
+  return path == "-" || files.SameFile(path, "/dev/stdout");
 }
 
 // Why the JUnit file must not be written where it is named: it is a file
 // the run reads or writes (standard output, for "-", is the log's too when
 // the log is standard output). "" when it may.
-std::string JUnitClash(Platform& platform, const std::string& junit,
+std::string JUnitClash(FileSystem& files, const std::string& junit,
                        const std::vector<std::string>& files_of_the_run) {
   const std::string where = junit == "-" ? "/dev/stdout" : junit;
   for (const std::string& file : files_of_the_run) {
-    if (platform.SameFile(where, file)) {
+    if (files.SameFile(where, file)) {
       return "the JUnit file '" + junit + "' would replace '" + file +
              "', a file of this run; nothing was checked";
     }
@@ -226,56 +227,57 @@ std::string JUnitClash(Platform& platform, const std::string& junit,
   return "";
 }
 
-int RunBatch(Platform& platform, const CommandLine& line,
+int RunBatch(const System& system, const Surroundings& surroundings, const CommandLine& line,
              const BatchArguments& parts) {
-  RunSummary summary(line.verbose, WantsColour(platform, line.colour));
-  platform.AllowProgress(!line.quiet);
+  RunSummary summary(line.verbose, WantsColour(system, surroundings, line.colour));
   JUnitReport junit(parts.directory);
   AcceptanceCandidates candidates;
   // The summary always listens: its warnings are shown even with -q.
   BatchSettings settings;
   settings.observers = {&summary};
+  settings.clock = surroundings.clock;
   if (line.junit_path) {
     settings.observers.push_back(&junit);
-    settings.standard_output_free = !ReachesStandardOutput(platform, *line.junit_path);
+    settings.standard_output_free = !ReachesStandardOutput(system.files, *line.junit_path);
     settings.listing_check = [&](const std::vector<std::string>& names) {
-      return JUnitClash(platform, *line.junit_path,
-                        FilesOfTheBatch(platform, parts.directory, names, parts.log_path));
+      return JUnitClash(system.files, *line.junit_path,
+                        FilesOfTheBatch(system.files, parts.directory, names, parts.log_path));
     };
   }
   if (line.accept) settings.observers.push_back(&candidates);
-  SuiteRun run{platform.LocalTimestamp(), platform.HostName(), 0};
-  const double start = platform.MonotonicSeconds();
+  if (!line.quiet) settings.observers.push_back(&system.display.Progress());
+  SuiteRun run{surroundings.timestamp, surroundings.host_name, 0};
+  const double start = surroundings.clock();
   const BatchOutcome outcome =
-      RunTests(platform, parts.directory, parts.pattern, parts.log_path, settings);
-  run.seconds = platform.MonotonicSeconds() - start;
+      RunTests(system, parts.directory, parts.pattern, parts.log_path, settings);
+  run.seconds = surroundings.clock() - start;
   ExitRules rules;
   rules.empty_is_trouble = true;
   rules.strict = line.strict;
   if (outcome.listing_failed) return ExitStatus(outcome, rules);
   // In CI an empty run is almost always a wrong path or pattern.
   if (outcome.counts.total == 0) {
-    platform.ShowError("no test source matches '" +
-                       JoinPath(platform, parts.directory, parts.pattern) + ".s'");
+    system.display.ShowError("no test source matches '" +
+                             JoinPath(system.files, parts.directory, parts.pattern) + ".s'");
   }
   rules.result_file_failed =
-      line.junit_path && !WriteJUnit(platform, *line.junit_path,
+      line.junit_path && !WriteJUnit(system, *line.junit_path,
                                      junit.Document(outcome.counts, run), junit.Permissions());
   std::string account = line.quiet ? summary.Warnings() : summary.Text(outcome);
   if (line.strict) account += StrictFailure(outcome.warnings);
-  platform.ShowSummary(account);
-  if (line.accept) rules.all_accepted = AcceptAfterTheRun(platform, line, parts, candidates);
+  system.display.ShowSummary(account);
+  if (line.accept) rules.all_accepted = AcceptAfterTheRun(system, line, parts, candidates);
   return ExitStatus(outcome, rules);
 }
 
 // Help and version on standard output; one that cannot be written there
 // is an error, as with any output.
-int Answer(Platform& platform, std::string_view text) {
+int Answer(Display& display, std::string_view text) {
   try {
-    platform.ShowMessage(text);
+    display.ShowMessage(text);
     return kExitAllPassed;
   } catch (const Error& error) {
-    platform.ShowError(error.description);
+    display.ShowError(error.description);
     return kExitTrouble;
   }
 }
@@ -335,27 +337,27 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
   return TakeArgumentString(line, argv.data() + optind, argv.data() + argc);
 }
 
-int CommandLineMain(Platform& platform, const std::vector<std::string>& words) {
+int CommandLineMain(const System& system, const Surroundings& surroundings,
+                    const std::vector<std::string>& words) {
   const CommandLine line = ParseCommandLine(words);
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      return Answer(platform, Usage());
+      return Answer(system.display, Usage());
     case CommandLine::Action::kVersion:
-      return Answer(platform, "tester " HARNESS_VERSION "\n");
+      return Answer(system.display, "tester " HARNESS_VERSION "\n");
     case CommandLine::Action::kUsageError:
-      platform.ShowError(line.problem);
+      system.display.ShowError(line.problem);
       return kExitTrouble;
     case CommandLine::Action::kRun:
       break;
   }
   if (const std::string problem = ArgumentStringProblem(line.arguments); !problem.empty()) {
-    platform.ShowError(problem + kHelpHint);
+    system.display.ShowError(problem + kHelpHint);
     return kExitTrouble;
   }
-  const std::optional<BatchArguments> parts =
-      SplitArgumentString(platform, line.arguments);
+  const std::optional<BatchArguments> parts = SplitArgumentString(system, line.arguments);
   if (!parts) return kExitTrouble;
-  return RunBatch(platform, line, *parts);
+  return RunBatch(system, surroundings, line, *parts);
 }
 
 }  // namespace tester

@@ -1,11 +1,12 @@
 #ifndef TESTER_COMMAND_LINE_H_
 #define TESTER_COMMAND_LINE_H_
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "system.h"
 
 namespace tester {
 
@@ -31,9 +32,18 @@ struct CommandLine {
 // ends them; exactly one other word, the argument string.
 CommandLine ParseCommandLine(const std::vector<std::string>& words);
 
+// What the command line learns from around it, read by its entry.
+struct Surroundings {
+  std::function<double()> clock;  // seconds that never go back
+  std::string timestamp;          // when the run began: YYYY-MM-DDTHH:MM:SS, local
+  std::string host_name;
+  bool no_color = false;          // NO_COLOR is set and not empty
+};
+
 // The Linux command line: options, the batch, the summary on standard error
 // and the JUnit file. Returns the process exit status.
-int CommandLineMain(Platform& platform, const std::vector<std::string>& words);
+int CommandLineMain(const System& system, const Surroundings& surroundings,
+                    const std::vector<std::string>& words);
 
 }  // namespace tester
 

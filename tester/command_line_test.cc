@@ -4,7 +4,7 @@
 
 #include "exit_status.h"
 #include "harness_version.h"
-#include "test_platform.h"
+#include "test_system.h"
 
 namespace tester {
 namespace {
@@ -101,44 +101,44 @@ class CommandLineMainTest : public ::testing::Test {
     return CommandLineMain(fake_, words);
   }
 
-  FakePlatform fake_;
+  FakeSystem fake_;
 };
 
 TEST_F(CommandLineMainTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(Run({"--version"}), kExitAllPassed);
-  EXPECT_EQ(fake_.messages_shown, "tester " HARNESS_VERSION "\n");
-  fake_.messages_shown.clear();
+  EXPECT_EQ(fake_.display.messages_shown, "tester " HARNESS_VERSION "\n");
+  fake_.display.messages_shown.clear();
   EXPECT_EQ(Run({"-h"}), kExitAllPassed);
-  EXPECT_EQ(fake_.messages_shown.rfind("usage: tester [OPTION]... 'DIRECTORY!PATTERN!LOG'", 0), 0u);
-  EXPECT_TRUE(fake_.events.empty());
-  EXPECT_TRUE(fake_.files.empty());
+  EXPECT_EQ(fake_.display.messages_shown.rfind("usage: tester [OPTION]... 'DIRECTORY!PATTERN!LOG'", 0), 0u);
+  EXPECT_TRUE(fake_.disk.events.empty());
+  EXPECT_TRUE(fake_.disk.files.empty());
 }
 
 TEST_F(CommandLineMainTest, AWrongCommandLineTouchesNothing) {
   EXPECT_EQ(Run({"--bogus", "d!*!run.log"}), kExitTrouble);
-  EXPECT_EQ(fake_.errors_shown,
+  EXPECT_EQ(fake_.display.errors_shown,
             "unknown option '--bogus'\nTry 'tester --help' for more information.");
-  EXPECT_TRUE(fake_.events.empty()) << "nothing listed";
-  EXPECT_TRUE(fake_.files.empty()) << "nothing written";
-  EXPECT_TRUE(fake_.summary_shown.empty());
+  EXPECT_TRUE(fake_.disk.events.empty()) << "nothing listed";
+  EXPECT_TRUE(fake_.disk.files.empty()) << "nothing written";
+  EXPECT_TRUE(fake_.display.summary_shown.empty());
 }
 
 TEST_F(CommandLineMainTest, SummaryAfterTheRunUnlessQuiet) {
-  fake_.AddTest("a", "VALO\x01", "INT8,1");
-  fake_.AddTest("b", "VALO\x01", "INT8,2");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,1");
+  fake_.disk.AddTest("b", "VALO\x01", "INT8,2");
   EXPECT_EQ(Run({"d!*!run.log"}), kExitSomeNotPassed);
-  EXPECT_EQ(fake_.summary_shown,
+  EXPECT_EQ(fake_.display.summary_shown,
             "b. HUBO DIFERENCIAS (ver archivo b.dif)\n"
             "2 tests: 1 passed, 1 with differences\n");
-  const std::string log = fake_.files["run.log"];
-  fake_.summary_shown.clear();
+  const std::string log = fake_.disk.files["run.log"];
+  fake_.display.summary_shown.clear();
   EXPECT_EQ(Run({"-q", "d!*!run.log"}), kExitSomeNotPassed);
-  EXPECT_EQ(fake_.summary_shown, "");
-  EXPECT_EQ(fake_.files["run.log"], log + log) << "the log block is the same";
+  EXPECT_EQ(fake_.display.summary_shown, "");
+  EXPECT_EQ(fake_.disk.files["run.log"], log + log) << "the log block is the same";
 }
 
 TEST_F(CommandLineMainTest, ColourWhereAskedAndWherePeopleExpectIt) {
-  fake_.AddTest("a", "VALO\x01", "INT8,1");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,1");
   const struct {
     std::vector<std::string> options;
     bool terminal;
@@ -153,40 +153,41 @@ TEST_F(CommandLineMainTest, ColourWhereAskedAndWherePeopleExpectIt) {
       {{"--color", "auto"}, true, "", true},
   };
   for (const auto& c : cases) {
-    FakePlatform fake = fake_;
-    fake.styled_terminal = c.terminal;
-    if (!c.no_colour.empty()) fake.environment["NO_COLOR"] = c.no_colour;
+    FakeSystem fake = fake_;
+    fake.display.styled_terminal = c.terminal;
+    fake.no_color = !c.no_colour.empty();
     std::vector<std::string> words = c.options;
     words.push_back("d!*!run.log");
     EXPECT_EQ(CommandLineMain(fake, words), kExitAllPassed);
-    EXPECT_EQ(fake.summary_shown.find('\x1B') != std::string::npos, c.coloured)
+    EXPECT_EQ(fake.display.summary_shown.find('\x1B') != std::string::npos, c.coloured)
         << ::testing::PrintToString(c.options) << " " << c.terminal << " " << c.no_colour;
-    EXPECT_EQ(fake.files["run.log"].find('\x1B'), std::string::npos) << "never in the log";
+    EXPECT_EQ(fake.disk.files["run.log"].find('\x1B'), std::string::npos) << "never in the log";
   }
   EXPECT_EQ(CommandLineMain(fake_, {"--color=sometimes", "d!*!run.log"}), kExitTrouble);
-  EXPECT_EQ(fake_.errors_shown.rfind("option '--color' takes auto, always or never, not 'sometimes'", 0), 0u);
+  EXPECT_EQ(fake_.display.errors_shown.rfind("option '--color' takes auto, always or never, not 'sometimes'", 0), 0u);
 }
 
 TEST_F(CommandLineMainTest, NoProgressWhenQuiet) {
-  fake_.AddTest("a", "VALO\x01", "INT8,1");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,1");
   Run({"-q", "d!*!run.log"});
-  EXPECT_FALSE(fake_.progress_allowed);
+  EXPECT_FALSE(fake_.display.progress_watched);
   Run({"d!*!run.log"});
-  EXPECT_TRUE(fake_.progress_allowed);
+  EXPECT_TRUE(fake_.display.progress_watched);
+  EXPECT_FALSE(fake_.display.busy) << "the busy indicator ends with the batch";
 }
 
 TEST_F(CommandLineMainTest, AnEmptyBatchIsLoggedAndFails) {
   EXPECT_EQ(Run({"-q", "d!nope!run.log"}), kExitTrouble);
-  EXPECT_EQ(fake_.errors_shown, "no test source matches 'd\\nope.s'");
-  EXPECT_NE(fake_.files["run.log"].find("Total: \t\t\t\t0\r\n"), std::string::npos);
+  EXPECT_EQ(fake_.display.errors_shown, "no test source matches 'd\\nope.s'");
+  EXPECT_NE(fake_.disk.files["run.log"].find("Total: \t\t\t\t0\r\n"), std::string::npos);
 }
 
 TEST_F(CommandLineMainTest, AMissingDirectoryIsNamedOnceAndNothingIsWritten) {
-  fake_.listing_fails = true;
+  fake_.disk.listing_fails = true;
   EXPECT_EQ(Run({"--junit", "r.xml", "d!*!run.log"}), kExitTrouble);
-  EXPECT_EQ(fake_.errors_shown, "cannot list 'd'");
-  EXPECT_TRUE(fake_.files.empty()) << "neither log nor JUnit file";
-  EXPECT_EQ(fake_.summary_shown, "");
+  EXPECT_EQ(fake_.display.errors_shown, "cannot list 'd'");
+  EXPECT_TRUE(fake_.disk.files.empty()) << "neither log nor JUnit file";
+  EXPECT_EQ(fake_.display.summary_shown, "");
 }
 
 TEST_F(CommandLineMainTest, TheArgumentStringNeedsThreeFullParts) {
@@ -205,40 +206,40 @@ TEST_F(CommandLineMainTest, TheArgumentStringNeedsThreeFullParts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    FakePlatform fake;
+    FakeSystem fake;
     EXPECT_EQ(CommandLineMain(fake, {c.arguments}), kExitTrouble);
-    EXPECT_EQ(fake.errors_shown, c.problem + "\nTry 'tester --help' for more information.");
-    EXPECT_TRUE(fake.events.empty()) << "nothing listed";
-    EXPECT_TRUE(fake.files.empty()) << "nothing written";
+    EXPECT_EQ(fake.display.errors_shown, c.problem + "\nTry 'tester --help' for more information.");
+    EXPECT_TRUE(fake.disk.events.empty()) << "nothing listed";
+    EXPECT_TRUE(fake.disk.files.empty()) << "nothing written";
   }
 }
 
 TEST_F(CommandLineMainTest, WarningsAreShownEvenQuietAndFailTheRunWhenStrict) {
-  fake_.AddTest("a", "VALO\x0C", "INT8,12abc");
+  fake_.disk.AddTest("a", "VALO\x0C", "INT8,12abc");
   const std::string warning =
       "d\\a.tst:1: warning: INT8 value '12abc' has text after the number: it is read as 12\n";
   EXPECT_EQ(Run({"d!*!run.log"}), kExitAllPassed);
-  EXPECT_EQ(fake_.summary_shown, warning + "1 test: passed\n");
-  fake_.summary_shown.clear();
+  EXPECT_EQ(fake_.display.summary_shown, warning + "1 test: passed\n");
+  fake_.display.summary_shown.clear();
   EXPECT_EQ(Run({"d!*!run.log", "-q"}), kExitAllPassed);
-  EXPECT_EQ(fake_.summary_shown, warning);
-  fake_.summary_shown.clear();
+  EXPECT_EQ(fake_.display.summary_shown, warning);
+  fake_.display.summary_shown.clear();
   EXPECT_EQ(Run({"-q", "--strict", "d!*!run.log"}), kExitSomeNotPassed);
-  EXPECT_EQ(fake_.summary_shown, warning + "1 warning: a failure under --strict\n");
-  fake_.summary_shown.clear();
+  EXPECT_EQ(fake_.display.summary_shown, warning + "1 warning: a failure under --strict\n");
+  fake_.display.summary_shown.clear();
   EXPECT_EQ(Run({"--strict", "d!*!run.log"}), kExitSomeNotPassed);
-  EXPECT_EQ(fake_.summary_shown,
+  EXPECT_EQ(fake_.display.summary_shown,
             warning + "1 test: passed\n1 warning: a failure under --strict\n")
       << "the summary says why a passing run failed";
-  fake_.AddTest("b", "VALO\x0C", "INT8,12");
-  fake_.listed = {"b.s"};
+  fake_.disk.AddTest("b", "VALO\x0C", "INT8,12");
+  fake_.disk.listed = {"b.s"};
   EXPECT_EQ(Run({"--strict", "d!*!run.log"}), kExitAllPassed) << "no warning, no failure";
 }
 
 TEST_F(CommandLineMainTest, JUnitFileIsWrittenWhole) {
-  fake_.AddTest("a", "VALO\x01", "INT8,1");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,1");
   EXPECT_EQ(Run({"--junit", "r.xml", "d!*!run.log"}), kExitAllPassed);
-  const std::string& xml = fake_.files["r.xml"];
+  const std::string& xml = fake_.disk.files["r.xml"];
   EXPECT_NE(xml.find("<testsuite name=\"d\" tests=\"1\" failures=\"0\" errors=\"0\" "
                      "skipped=\"0\" time=\"0.750000\" timestamp=\"2026-01-02T03:04:05\" "
                      "hostname=\"bench7\">"),
@@ -249,13 +250,13 @@ TEST_F(CommandLineMainTest, JUnitFileIsWrittenWhole) {
 }
 
 TEST_F(CommandLineMainTest, AnUnwritableJUnitFileFailsTheRunButKeepsTheRest) {
-  fake_.AddTest("a", "VALO\x01", "INT8,2");
-  fake_.broken.insert("r.xml");
+  fake_.disk.AddTest("a", "VALO\x01", "INT8,2");
+  fake_.disk.broken.insert("r.xml");
   EXPECT_EQ(Run({"--junit=r.xml", "d!*!run.log"}), kExitTrouble);
-  EXPECT_EQ(fake_.errors_shown, "cannot write 'r.xml'");
-  EXPECT_EQ(fake_.files.count("run.log"), 1u);
-  EXPECT_EQ(fake_.files.count("d\\a.dif"), 1u);
-  EXPECT_NE(fake_.summary_shown.find("1 test: "), std::string::npos);
+  EXPECT_EQ(fake_.display.errors_shown, "cannot write 'r.xml'");
+  EXPECT_EQ(fake_.disk.files.count("run.log"), 1u);
+  EXPECT_EQ(fake_.disk.files.count("d\\a.dif"), 1u);
+  EXPECT_NE(fake_.display.summary_shown.find("1 test: "), std::string::npos);
 }
 
 }  // namespace

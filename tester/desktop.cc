@@ -42,27 +42,28 @@ bool AsksForHelp(const std::string& arguments) {
 
 std::string DesktopUsage() { return std::string(kVersion) + "\n\n" + kUsage; }
 
-int Main(Platform& platform, const std::string& raw_arguments) {
+int DesktopMain(const System& system, const std::string& raw_arguments) {
   // A '"' can never be part of a Windows path: quotes are the user's habit
   // around paths with blanks, so they go before the string is split.
   std::string arguments = raw_arguments;
   arguments.erase(std::remove(arguments.begin(), arguments.end(), '"'), arguments.end());
   if (AsksForHelp(arguments)) {
-    platform.ShowMessage(DesktopUsage());
+    system.display.ShowMessage(DesktopUsage());
     return kExitAllPassed;
   }
   if (arguments == "--version") {
-    platform.ShowMessage(kVersion);
+    system.display.ShowMessage(kVersion);
     return kExitAllPassed;
   }
   if (arguments.empty()) {
-    platform.ShowError(DesktopUsage());
+    system.display.ShowError(DesktopUsage());
     return kExitTrouble;
   }
-  const std::optional<BatchArguments> parts = SplitArgumentString(platform, arguments);
+  const std::optional<BatchArguments> parts = SplitArgumentString(system, arguments);
   if (!parts) return kExitTrouble;
-  return ExitStatus(RunTests(platform, parts->directory, parts->pattern,
-                             parts->log_path));
+  // The busy pointer is all the desktop shows while the batch runs.
+  return ExitStatus(RunTests(system, parts->directory, parts->pattern, parts->log_path,
+                             {&system.display.Progress()}));
 }
 
 }  // namespace tester

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "platform.h"
+#include "system.h"
 
 namespace tester {
 
 // The desktop program: one raw argument string "directory!pattern!log", or
 // /?, -h, --help or --version alone. Returns the process exit status.
-int Main(Platform& platform, const std::string& arguments);
+int DesktopMain(const System& system, const std::string& arguments);
 
 // The help box's text: the desktop's usage in Windows form, laid out for a
 // message box.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_platform.h"
+#include "test_system.h"
 
 namespace tester {
 namespace {
@@ -11,15 +11,17 @@ class JUnitTest : public ::testing::Test {
  protected:
   std::string Run(const std::string& suite_name) {
     JUnitReport junit(suite_name);
-    const BatchOutcome outcome = RunTests(fake_, "d", "*", "run.log", {&junit});
+    BatchSettings settings{&junit};
+    settings.clock = fake_.Clock();
+    const BatchOutcome outcome = RunTests(fake_, "d", "*", "run.log", settings);
     return junit.Document(outcome.counts, SuiteRun{"2026-01-02T03:04:05", "bench7", 1.5});
   }
 
-  FakePlatform fake_;
+  FakeSystem fake_;
 };
 
 TEST_F(JUnitTest, OneTestCasePerSourceWithItsOutcome) {
-  fake_.AddTestOfEachOutcome();
+  fake_.disk.AddTestOfEachOutcome();
   const std::string report =
       "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF&#13;\n"
       "=====\t====\t\t========\t\t==========\t\t===&#13;\n"
@@ -59,7 +61,7 @@ TEST_F(JUnitTest, OneTestCasePerSourceWithItsOutcome) {
 }
 
 TEST_F(JUnitTest, NamesAndReportsOfAnyBytesAreEscaped) {
-  fake_.AddTest("n\x01<&>\xFF", std::string("VALO\0\x1B\xE9", 7),
+  fake_.disk.AddTest("n\x01<&>\xFF", std::string("VALO\0\x1B\xE9", 7),
                 "ASCII[3],\"\t\"");
   const std::string document = Run("dir \"q\"");
   EXPECT_NE(document.find("<testsuite name=\"dir &quot;q&quot;\""), std::string::npos);
@@ -87,11 +89,11 @@ TEST_F(JUnitTest, IsNoMoreReadableThanTheFilesWhoseBytesItCarries) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expectation);
-    FakePlatform fake;
-    fake.AddTest("open", "VALO\x01", "INT8,2");
-    fake.AddTest("private", "VALO\x01secret", c.expectation);
-    fake.permissions["d\\private.s.map"] = 0640;
-    fake.permissions["d\\private.tst"] = 0604;
+    FakeSystem fake;
+    fake.disk.AddTest("open", "VALO\x01", "INT8,2");
+    fake.disk.AddTest("private", "VALO\x01secret", c.expectation);
+    fake.disk.permissions["d\\private.s.map"] = 0640;
+    fake.disk.permissions["d\\private.tst"] = 0604;
     JUnitReport junit("d");
     RunTests(fake, "d", "*", "run.log", {&junit});
     EXPECT_EQ(junit.Permissions(), c.permissions);
@@ -99,8 +101,8 @@ TEST_F(JUnitTest, IsNoMoreReadableThanTheFilesWhoseBytesItCarries) {
 }
 
 TEST_F(JUnitTest, WarningsGoToTheTestCasesStandardError) {
-  fake_.AddTest("ok", "VALO\x01", "INT8,1abc");
-  fake_.AddTest("bad", "VALO\x01", "INT8,1\nINT8,300\n");
+  fake_.disk.AddTest("ok", "VALO\x01", "INT8,1abc");
+  fake_.disk.AddTest("bad", "VALO\x01", "INT8,1\nINT8,300\n");
   const std::string xml = Run("d");
   EXPECT_NE(xml.find("    <testcase classname=\"d\" name=\"ok\" time=\"0.250000\">\n"
                      "      <system-err>d\\ok.tst:1: warning: INT8 value '1abc' has text "

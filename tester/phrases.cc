@@ -16,6 +16,13 @@ std::string_view EnglishPhrase(Phrase phrase) {
       return "cannot list '': the directory part of the argument string is empty";
     case Phrase::kNotEnoughMemory: return "not enough memory to check this test";
     case Phrase::kTooLongToSplit: return "the argument string is too long to split";
+    case Phrase::kLogNotWritten: return "the run log could not be written: ";
+    case Phrase::kLogBlockOnStandardOutput:
+      return "the block meant for the log was written to standard output";
+    case Phrase::kLogBlockSavedTo: return "the block meant for the log was saved to '{}'";
+    case Phrase::kLogBlockLost:
+      return "the block meant for the log could not be saved anywhere: "
+             "the results of this run are lost";
   }
   return "";
 }
@@ -34,8 +41,21 @@ std::string_view SpanishPhrase(Phrase phrase) {
       return "no se puede listar '': la parte de la carpeta del argumento esta vacia";
     case Phrase::kNotEnoughMemory: return "no hay memoria suficiente para comprobar este test";
     case Phrase::kTooLongToSplit: return "el argumento es demasiado largo para separarlo";
+    // Paragraphs of a message box.
+    case Phrase::kLogNotWritten: return "Ha ocurrido un error al tratar de escribir el LOG\r\n\r\n";
+    case Phrase::kLogBlockOnStandardOutput:
+      return "Los resultados de esta ejecucion se escribieron en la salida estandar.";
+    case Phrase::kLogBlockSavedTo: return "Los resultados de esta ejecucion se guardaron en:\r\n{}";
+    case Phrase::kLogBlockLost:
+      return "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.";
   }
   return "";
+}
+
+std::string Filled(std::string_view phrase, std::string_view value) {
+  std::string text(phrase);
+  if (const size_t at = text.find("{}"); at != text.npos) text.replace(at, 2, value);
+  return text;
 }
 
 std::string FileProblem(std::string_view phrase, std::string_view path,

@@ -22,13 +22,23 @@ enum class Phrase {
   kEmptyDirectoryPart,   // a whole message
   kNotEnoughMemory,      // a whole message
   kTooLongToSplit,       // followed by " (REASON)"
+  kLogNotWritten,        // followed by the reason
+  kLogBlockOnStandardOutput,  // where the log's block went: a whole message,
+  kLogBlockSavedTo,           // with {} for the file's path,
+  kLogBlockLost,              // or a whole message
 };
+
+// A build's table of phrases: EnglishPhrase or SpanishPhrase.
+using Words = std::string_view (*)(Phrase phrase);
 
 // The English table, the Linux build's.
 std::string_view EnglishPhrase(Phrase phrase);
 
 // The Spanish table, the desktop build's.
 std::string_view SpanishPhrase(Phrase phrase);
+
+// The phrase with its {} replaced by value.
+std::string Filled(std::string_view phrase, std::string_view value);
 
 // "PHRASE 'PATH': REASON", the form of every file error.
 std::string FileProblem(std::string_view phrase, std::string_view path,

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_platform.h"
+#include "test_system.h"
 
 namespace tester {
 namespace {
@@ -20,11 +20,11 @@ class SummaryTest : public ::testing::Test {
     return summary.Text(outcome);
   }
 
-  FakePlatform fake_;
+  FakeSystem fake_;
 };
 
 TEST_F(SummaryTest, NamesEveryTestThatDidNotPassWithItsLogWords) {
-  fake_.AddTestOfEachOutcome();
+  fake_.disk.AddTestOfEachOutcome();
   EXPECT_EQ(Run(false),
             "fail. HUBO DIFERENCIAS (ver archivo fail.dif)\n"
             "nodump con error. No se encontro .map\n"
@@ -37,9 +37,9 @@ TEST_F(SummaryTest, NamesEveryTestThatDidNotPassWithItsLogWords) {
 }
 
 TEST_F(SummaryTest, VerboseShowsEachReportUnderItsLine) {
-  fake_.AddTest("fail", "VALO\x01", "INT8,2");
-  fake_.AddTest("nodif", "VALO\x01", "INT8,2");
-  fake_.broken.insert("d\\nodif.dif");
+  fake_.disk.AddTest("fail", "VALO\x01", "INT8,2");
+  fake_.disk.AddTest("nodif", "VALO\x01", "INT8,2");
+  fake_.disk.broken.insert("d\\nodif.dif");
   const std::string report = "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\n"
                              "=====\t====\t\t========\t\t==========\t\t===\n"
                              "1\tINT8\t\t2\t\t\t1\t\t\t***\n";
@@ -48,12 +48,12 @@ TEST_F(SummaryTest, VerboseShowsEachReportUnderItsLine) {
                 "nodif. HUBO DIFERENCIAS (ver archivo nodif.dif)\n" + report +
                 "nodif con error. cannot write 'd\\nodif.dif'\n"
                 "2 tests: 2 with differences, 1 with errors\n");
-  EXPECT_EQ(fake_.files["d\\fail.dif"], kReport) << "the .dif keeps its CR LF";
+  EXPECT_EQ(fake_.disk.files["d\\fail.dif"], kReport) << "the .dif keeps its CR LF";
 }
 
 TEST_F(SummaryTest, ManyPassingTestsGiveOnlyTheTotals) {
   for (int i = 0; i < 1000; ++i) {
-    fake_.AddTest("t" + std::to_string(i), "VALO\x01", "INT8,1");
+    fake_.disk.AddTest("t" + std::to_string(i), "VALO\x01", "INT8,1");
   }
   EXPECT_EQ(Run(true), "1000 tests: all passed\n");
 }
@@ -61,7 +61,7 @@ TEST_F(SummaryTest, ManyPassingTestsGiveOnlyTheTotals) {
 TEST_F(SummaryTest, BytesFromFilesReachTheTerminalEscaped) {
   // A name with an escape sequence; a dump whose text field rings the bell
   // and ends with a lone CR.
-  fake_.AddTest("x\x1B[2J", "VALO\a\r", "ASCII[2],ok");
+  fake_.disk.AddTest("x\x1B[2J", "VALO\a\r", "ASCII[2],ok");
   const std::string text = Run(true);
   EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
   EXPECT_EQ(text.find('\a'), std::string::npos) << text;
@@ -83,13 +83,13 @@ TEST_F(SummaryTest, TheTotalsNameOnlyWhatHappened) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.totals);
-    FakePlatform fake;
+    FakeSystem fake;
     for (size_t i = 0; i < c.expectations.size(); ++i) {
       const std::string base = "t" + std::to_string(i);
       if (c.expectations[i].empty()) {
-        fake.listed.push_back(base + ".s");
+        fake.disk.listed.push_back(base + ".s");
       } else {
-        fake.AddTest(base, "VALO\x01", c.expectations[i]);
+        fake.disk.AddTest(base, "VALO\x01", c.expectations[i]);
       }
     }
     RunSummary summary(false);
@@ -101,8 +101,8 @@ TEST_F(SummaryTest, TheTotalsNameOnlyWhatHappened) {
 }
 
 TEST_F(SummaryTest, OutcomesInColourOnlyWhenAsked) {
-  fake_.AddTestOfEachOutcome();
-  fake_.AddTest("warn", "VALO\x01", "INT8,1abc");
+  fake_.disk.AddTestOfEachOutcome();
+  fake_.disk.AddTest("warn", "VALO\x01", "INT8,1abc");
   const std::string plain = Run(false);
   EXPECT_EQ(plain.find('\x1B'), std::string::npos);
   const std::string coloured = Run(false, true);

@@ -1,5 +1,4 @@
-// The checker's system layer on the Windows desktop: no window of its own,
-// the busy mouse pointer while the batch runs, and one message box.
+// The checker's files on the Windows desktop.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,17 +7,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "arguments.h"
-#include "batch.h"
-#include "desktop.h"
+#include "file_system.h"
 #include "phrases.h"
-#include "platform.h"
 
 namespace tester {
 
 namespace {
-
-constexpr char kTitle[] = "tester";
 
 // The system's own text for an error number, without its closing line end.
 std::string SystemMessage(DWORD number) {
@@ -86,9 +80,9 @@ HANDLE CreateFileWaiting(const std::string& path, DWORD access, DWORD sharing,
   return file;
 }
 
-Error FailedOn(Phrase phrase, const std::string& path, DWORD number) {
+Error FailedOn(Words words, Phrase phrase, const std::string& path, DWORD number) {
   return FileError(static_cast<int>(number),
-                   FileProblem(SpanishPhrase(phrase), path, SystemMessage(number)));
+                   FileProblem(words(phrase), path, SystemMessage(number)));
 }
 
 // Closes the handle when it goes out of scope; errors are ignored.
@@ -130,8 +124,8 @@ DWORD WriteAll(HANDLE file, std::string_view data) {
 
 class Win32InputFile : public InputFile {
  public:
-  Win32InputFile(HANDLE file, std::string path, int64_t size)
-      : file_(file), path_(std::move(path)), size_(size) {}
+  Win32InputFile(HANDLE file, std::string path, int64_t size, Words words)
+      : file_(file), path_(std::move(path)), size_(size), words_(words) {}
 
   int64_t Size() const override { return size_; }
   uint32_t Permissions() const override { return kAnyAccess; }
@@ -140,7 +134,7 @@ class Win32InputFile : public InputFile {
     const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(file_.get(), into, wanted, &got, nullptr)) {
-      throw FailedOn(Phrase::kCannotRead, path_, GetLastError());
+      throw FailedOn(words_, Phrase::kCannotRead, path_, GetLastError());
     }
     return static_cast<size_t>(got);
   }
@@ -149,7 +143,7 @@ class Win32InputFile : public InputFile {
     LARGE_INTEGER to{};
     to.QuadPart = static_cast<LONGLONG>(offset);
     if (!SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN)) {
-      throw FailedOn(Phrase::kCannotRead, path_, GetLastError());
+      throw FailedOn(words_, Phrase::kCannotRead, path_, GetLastError());
     }
   }
 
@@ -157,6 +151,7 @@ class Win32InputFile : public InputFile {
   Handle file_;
   std::string path_;
   int64_t size_;
+  Words words_;
 };
 
 bool IsListedFile(const WIN32_FIND_DATAA& found) {
@@ -167,12 +162,12 @@ bool IsListedFile(const WIN32_FIND_DATAA& found) {
 
 // Appends data to the end of path; the file is created when absent. Writing
 // is not shared: a second run waits until the first has added its block.
-void AppendTo(const std::string& path, std::string_view data) {
+void AppendTo(Words words_, const std::string& path, std::string_view data) {
   Handle file(CreateFileWaiting(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS));
-  if (!file.valid()) throw FailedOn(Phrase::kCannotOpen, path, GetLastError());
+  if (!file.valid()) throw FailedOn(words_, Phrase::kCannotOpen, path, GetLastError());
   LARGE_INTEGER old_end{};
   if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &old_end, FILE_END)) {
-    throw FailedOn(Phrase::kCannotWrite, path, GetLastError());  // nothing written yet
+    throw FailedOn(words_, Phrase::kCannotWrite, path, GetLastError());  // nothing written yet
   }
   DWORD number = WriteAll(file.get(), data);
   if (number != 0) {
@@ -181,12 +176,12 @@ void AppendTo(const std::string& path, std::string_view data) {
     SetEndOfFile(file.get());
   }
   if (!file.Close() && number == 0) number = GetLastError();
-  if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
+  if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
 }
 
-class Win32Platform : public Platform {
+class Win32FileSystem : public FileSystem {
  public:
-  std::string_view Say(Phrase phrase) const override { return SpanishPhrase(phrase); }
+  explicit Win32FileSystem(Words words) : words_(words) {}
 
   std::string_view Separator() const override { return "\\"; }
 
@@ -199,7 +194,7 @@ class Win32Platform : public Platform {
       const DWORD number = GetLastError();
       // Nothing matches (some network shares answer the second way).
       if (number == ERROR_FILE_NOT_FOUND || number == ERROR_NO_MORE_FILES) return {};
-      throw FailedOn(Phrase::kCannotList, directory, number);
+      throw FailedOn(words_, Phrase::kCannotList, directory, number);
     }
     std::vector<std::string> names;
     do {
@@ -207,7 +202,7 @@ class Win32Platform : public Platform {
     } while (FindNextFileA(search, &found));
     const DWORD number = GetLastError();
     FindClose(search);
-    if (number != ERROR_NO_MORE_FILES) throw FailedOn(Phrase::kCannotList, directory, number);
+    if (number != ERROR_NO_MORE_FILES) throw FailedOn(words_, Phrase::kCannotList, directory, number);
     return names;
   }
 
@@ -216,21 +211,21 @@ class Win32Platform : public Platform {
         path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         OPEN_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) {
-      throw FailedOn(Phrase::kCannotOpen, path, GetLastError());
+      throw FailedOn(words_, Phrase::kCannotOpen, path, GetLastError());
     }
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK) {  // a device or a pipe
       CloseHandle(file);
       throw FileError(ERROR_INVALID_FUNCTION,
-                      FileProblem(SpanishPhrase(Phrase::kCannotOpen), path,
-                                  SpanishPhrase(Phrase::kNotARegularFile)));
+                      FileProblem(words_(Phrase::kCannotOpen), path,
+                                  words_(Phrase::kNotARegularFile)));
     }
     if (!GetFileSizeEx(file, &size)) {
       const DWORD number = GetLastError();
       CloseHandle(file);
-      throw FailedOn(Phrase::kCannotOpen, path, number);
+      throw FailedOn(words_, Phrase::kCannotOpen, path, number);
     }
-    return std::make_unique<Win32InputFile>(file, path, size.QuadPart);
+    return std::make_unique<Win32InputFile>(file, path, size.QuadPart, words_);
   }
 
   void WriteWhole(const std::string& path, std::string_view data, uint32_t,
@@ -241,7 +236,7 @@ class Win32Platform : public Platform {
       const DWORD number = GetLastError();
       // Near the path limit the temporary name may be the longer one.
       if (fallback == WriteFallback::kInPlace && OverwriteInPlace(path, data)) return;
-      throw FailedOn(Phrase::kCannotCreateBeside, path, number);
+      throw FailedOn(words_, Phrase::kCannotCreateBeside, path, number);
     }
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
@@ -253,7 +248,7 @@ class Win32Platform : public Platform {
     }
     if (number != 0) {
       DeleteFileA(temporary.c_str());
-      throw FailedOn(Phrase::kCannotWrite, path, number);
+      throw FailedOn(words_, Phrase::kCannotWrite, path, number);
     }
   }
 
@@ -273,59 +268,7 @@ class Win32Platform : public Platform {
   bool SameFile(const std::string& a, const std::string& b) override { return a == b; }
 
   void Append(const std::string& path, std::string_view data) override {
-    AppendTo(path, data);
-  }
-
-  // No terminal on the desktop: no styles, no running count.
-  bool ErrorsGoToAStyledTerminal() override { return false; }
-  std::string EnvironmentVariable(const char* name) override {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  }
-  void AllowProgress(bool) override {}
-
-  void BusyProgress(int, int, std::string_view) override {
-    if (busy_) return;
-    SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    busy_ = true;
-  }
-
-  void BusyEnd() override {
-    SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    busy_ = false;
-  }
-
-  void ShowMessage(std::string_view text) override {
-    MessageBoxA(nullptr, std::string(text).c_str(), kTitle,
-                MB_OK | MB_ICONINFORMATION);
-  }
-
-  void ShowError(std::string_view text) override {
-    MessageBoxA(nullptr, std::string(text).c_str(), kTitle, MB_OK | MB_ICONERROR);
-  }
-
-  void ShowSummary(std::string_view text) override { ShowMessage(text); }
-
-  double MonotonicSeconds() override {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / frequency.QuadPart;
-  }
-
-  std::string LocalTimestamp() override {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", now.wYear,
-                  now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-    return text;
-  }
-
-  std::string HostName() override {
-    char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
-    DWORD size = sizeof name;
-    return GetComputerNameA(name, &size) ? std::string(name, size) : "";
+    AppendTo(words_, path, data);
   }
 
   // A desktop program has no standard output: the block goes to a file.
@@ -337,20 +280,8 @@ class Win32Platform : public Platform {
     return length != 0 && length < sizeof folder ? folder : "";
   }
 
-  // The user must learn that the results are safe, and where, or else will
-  // run everything again.
-  void ReportLogFailure(const std::string&, const Error& error,
-                        const LogRescue& rescue) override {
-    std::string text = "Ha ocurrido un error al tratar de escribir el LOG"
-                       "\r\n\r\n" + error.description + "\r\n\r\n";
-    if (rescue.place == LogRescue::Place::kFile) {
-      text += "Los resultados de esta ejecucion se guardaron en:\r\n" +
-              FullPath(rescue.path);
-    } else {
-      text += "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.";
-    }
-    MessageBoxA(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONERROR);
-  }
+  // The desktop has no current folder the user sees.
+  std::string PathToShow(const std::string& path) override { return FullPath(path); }
 
  private:
   static std::string FullPath(const std::string& path) {
@@ -361,12 +292,12 @@ class Win32Platform : public Platform {
 
   // The file truncated and written, as when no new file can be made in its
   // folder. False when it cannot be opened so.
-  static bool OverwriteInPlace(const std::string& path, std::string_view data) {
+  bool OverwriteInPlace(const std::string& path, std::string_view data) {
     Handle file(CreateFileWaiting(path, GENERIC_WRITE, 0, CREATE_ALWAYS));
     if (!file.valid()) return false;
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
-    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
     return true;
   }
 
@@ -385,19 +316,13 @@ class Win32Platform : public Platform {
     }
   }
 
-  bool busy_ = false;
+  Words words_;
 };
 
 }  // namespace
 
-int ProgramMain(int, char**) {
-  // Windows hands over one raw line; argv would have lost its quotes.
-  Win32Platform platform;
-  return Main(platform, ArgumentsAfterProgramName(GetCommandLineA()));
-}
-
-std::unique_ptr<Platform> MakeSystemPlatform() {
-  return std::make_unique<Win32Platform>();
+std::unique_ptr<FileSystem> MakeSystemFileSystem(Words words) {
+  return std::make_unique<Win32FileSystem>(words);
 }
 
 }  // namespace tester

@@ -1,4 +1,4 @@
-// The checker's system layer on POSIX systems.
+// The checker's files on POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -16,107 +16,17 @@
 #include <functional>
 #include <new>
 
-#include "command_line.h"
-#include "exit_status.h"
+#include "file_system.h"
+#include "interruptions-posix.h"
 #include "phrases.h"
-#include "platform.h"
-#include "text_escape.h"
 
 namespace tester {
 
 namespace {
 
-Error FailedOn(Phrase phrase, const std::string& path, int number) {
-  return FileError(number, FileProblem(EnglishPhrase(phrase), path, std::strerror(number)));
+Error FailedOn(Words words, Phrase phrase, const std::string& path, int number) {
+  return FileError(number, FileProblem(words(phrase), path, std::strerror(number)));
 }
-
-// An interrupted run (SIGINT, SIGTERM, SIGHUP) leaves the log as it was and
-// the reports already written in place; the one temporary file it may be
-// writing goes too. The handler needs these without allocating.
-char unfinished_file[PATH_MAX];
-volatile sig_atomic_t has_unfinished_file = 0;
-volatile sig_atomic_t progress_shown = 0;
-constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void EndInterruptedRun(int signal_number) {
-  if (has_unfinished_file) unlink(unfinished_file);
-  if (progress_shown) (void)!write(STDERR_FILENO, "\r\033[K", 4);
-  _exit(128 + signal_number);
-}
-
-// The process's dispositions of the signals the run changes, set for the
-// run and put back as they were when it ends: an embedding program or a
-// test gets its process back unchanged.
-class SignalDispositions {
- public:
-  SignalDispositions() {
-    struct sigaction end_run = {};
-    end_run.sa_handler = EndInterruptedRun;
-    sigemptyset(&end_run.sa_mask);
-    for (const int signal_number : kInterruptions) sigaddset(&end_run.sa_mask, signal_number);
-    // A reader that leaves, or a file-size limit, must not end the run
-    // midway: the write fails with EPIPE or EFBIG and takes the usual path.
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    for (const int signal_number : kInterruptions) Set(signal_number, end_run);
-    Set(SIGPIPE, ignore);
-    Set(SIGXFSZ, ignore);
-  }
-  SignalDispositions(const SignalDispositions&) = delete;
-  SignalDispositions& operator=(const SignalDispositions&) = delete;
-  ~SignalDispositions() { Restore(); }
-
- private:
-  void Set(int signal_number, const struct sigaction& action) {
-    Saved& saved = saved_[count_];
-    if (sigaction(signal_number, &action, &saved.action) != 0) {
-      const int number = errno;
-      Restore();
-      throw Error{ErrorKind::kProcess, number, "tester",
-                  std::string("cannot set what signal ") + std::to_string(signal_number) +
-                      " does: " + std::strerror(number)};
-    }
-    saved.signal_number = signal_number;
-    ++count_;
-  }
-
-  void Restore() {
-    for (; count_ > 0; --count_) {
-      sigaction(saved_[count_ - 1].signal_number, &saved_[count_ - 1].action, nullptr);
-    }
-  }
-
-  struct Saved {
-    int signal_number;
-    struct sigaction action;
-  };
-  Saved saved_[5];
-  size_t count_ = 0;
-};
-
-// Holds interruptions back while alive: what happens meanwhile happens whole.
-class InterruptionsHeld {
- public:
-  InterruptionsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal_number : kInterruptions) sigaddset(&held, signal_number);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~InterruptionsHeld() { Release(); }
-  void Release() {
-    if (released_) return;
-    const int saved = errno;
-    sigprocmask(SIG_SETMASK, &before_, nullptr);
-    errno = saved;
-    released_ = true;
-  }
-
- private:
-  sigset_t before_;
-  bool released_ = false;
-};
 
 // A new file in the folder of `beside`, with a short name of its own (so a
 // long but legal name beside it still works), removed again unless it is
@@ -187,9 +97,9 @@ void TakeBack(int fd, off_t old_size, size_t written) {
 
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile(int fd, std::string path, const struct stat& info)
+  PosixInputFile(int fd, std::string path, const struct stat& info, Words words)
       : fd_(fd), path_(std::move(path)), size_(info.st_size),
-        permissions_(info.st_mode & 07777) {}
+        permissions_(info.st_mode & 07777), words_(words) {}
   ~PosixInputFile() override { close(fd_); }
 
   int64_t Size() const override { return size_; }
@@ -199,13 +109,13 @@ class PosixInputFile : public InputFile {
     for (;;) {
       const ssize_t got = read(fd_, into, room);
       if (got >= 0) return static_cast<size_t>(got);
-      if (errno != EINTR) throw FailedOn(Phrase::kCannotRead, path_, errno);
+      if (errno != EINTR) throw FailedOn(words_, Phrase::kCannotRead, path_, errno);
     }
   }
 
   void Seek(uint64_t offset) override {
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-      throw FailedOn(Phrase::kCannotRead, path_, errno);
+      throw FailedOn(words_, Phrase::kCannotRead, path_, errno);
     }
   }
 
@@ -214,6 +124,7 @@ class PosixInputFile : public InputFile {
   std::string path_;
   int64_t size_;
   uint32_t permissions_;
+  Words words_;
 };
 
 bool IsRegularFile(int directory_fd, const dirent& entry) {
@@ -224,14 +135,9 @@ bool IsRegularFile(int directory_fd, const dirent& entry) {
          S_ISREG(info.st_mode);
 }
 
-class PosixPlatform : public Platform {
+class PosixFileSystem : public FileSystem {
  public:
-  PosixPlatform()
-      : styled_terminal_(IsStyledTerminal()),
-        progress_on_terminal_(styled_terminal_),
-        new_file_mode_(0666 & ~CurrentUmask()) {}
-
-  std::string_view Say(Phrase phrase) const override { return EnglishPhrase(phrase); }
+  explicit PosixFileSystem(Words words) : words_(words), new_file_mode_(0666 & ~CurrentUmask()) {}
 
   std::string_view Separator() const override { return "/"; }
 
@@ -240,7 +146,7 @@ class PosixPlatform : public Platform {
     // List the place that directory + separator + name points into.
     const std::string place = directory + "/";
     DIR* listing = opendir(place.c_str());
-    if (listing == nullptr) throw FailedOn(Phrase::kCannotList, directory, errno);
+    if (listing == nullptr) throw FailedOn(words_, Phrase::kCannotList, directory, errno);
     const std::string wildcard = pattern + ".s";
     std::vector<std::string> names;
     errno = 0;
@@ -254,7 +160,7 @@ class PosixPlatform : public Platform {
     }
     const int listing_errno = errno;
     closedir(listing);
-    if (listing_errno != 0) throw FailedOn(Phrase::kCannotList, directory, listing_errno);
+    if (listing_errno != 0) throw FailedOn(words_, Phrase::kCannotList, directory, listing_errno);
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -265,20 +171,20 @@ class PosixPlatform : public Platform {
       CreateEmpty(path);
       fd = OpenForReading(path);
     }
-    if (fd < 0) throw FailedOn(Phrase::kCannotOpen, path, errno);
+    if (fd < 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
     struct stat info;
     if (fstat(fd, &info) != 0) {
       const int number = errno;
       close(fd);
-      throw FailedOn(Phrase::kCannotOpen, path, number);
+      throw FailedOn(words_, Phrase::kCannotOpen, path, number);
     }
     if (!S_ISREG(info.st_mode)) {
       close(fd);
-      if (S_ISDIR(info.st_mode)) throw FailedOn(Phrase::kCannotOpen, path, EISDIR);
-      throw FileError(EINVAL, FileProblem(EnglishPhrase(Phrase::kCannotOpen), path,
-                                          EnglishPhrase(Phrase::kNotARegularFile)));
+      if (S_ISDIR(info.st_mode)) throw FailedOn(words_, Phrase::kCannotOpen, path, EISDIR);
+      throw FileError(EINVAL, FileProblem(words_(Phrase::kCannotOpen), path,
+                                          words_(Phrase::kNotARegularFile)));
     }
-    return std::make_unique<PosixInputFile>(fd, path, info);
+    return std::make_unique<PosixInputFile>(fd, path, info, words_);
   }
 
   void WriteWhole(const std::string& path, std::string_view data,
@@ -291,14 +197,14 @@ class PosixPlatform : public Platform {
     const struct stat info = ReplaceableFile(path);
     if (check_only) return replaced();
     TemporaryFile temporary(path);
-    if (temporary.fd() < 0) throw FailedOn(Phrase::kCannotCreateBeside, path, errno);
+    if (temporary.fd() < 0) throw FailedOn(words_, Phrase::kCannotCreateBeside, path, errno);
     // The same bits and, where allowed, the same owner as the old file.
     (void)!fchown(temporary.fd(), info.st_uid, info.st_gid);
     Fill(temporary, path, data, info.st_mode & 07777);
     // What is told is exactly what was changed, interrupted or not.
     InterruptionsHeld held;
     if (const int number = temporary.MoveTo(path); number != 0) {
-      throw FailedOn(Phrase::kCannotWrite, path, number);
+      throw FailedOn(words_, Phrase::kCannotWrite, path, number);
     }
     replaced();
   }
@@ -316,7 +222,7 @@ class PosixPlatform : public Platform {
   void WriteUserFile(const std::string& path, std::string_view data,
                      uint32_t permissions) override {
     if (path == "-") {
-      return WriteToStream(STDOUT_FILENO, std::string(EnglishPhrase(Phrase::kStandardOutput)), data);
+      return WriteToStream(STDOUT_FILENO, std::string(words_(Phrase::kStandardOutput)), data);
     }
     struct stat target;
     if (stat(path.c_str(), &target) != 0) {
@@ -329,7 +235,7 @@ class PosixPlatform : public Platform {
     for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
       if (IsStream(stream, target)) return WriteToStream(stream, path, data);
     }
-    if (S_ISDIR(target.st_mode)) throw FailedOn(Phrase::kCannotWrite, path, EISDIR);
+    if (S_ISDIR(target.st_mode)) throw FailedOn(words_, Phrase::kCannotWrite, path, EISDIR);
     if (!S_ISREG(target.st_mode)) return WriteDirectly(path, data);
     // A link stays a link: the file it leads to is replaced, its bits kept
     // but for who may read it.
@@ -343,7 +249,7 @@ class PosixPlatform : public Platform {
     InterruptionsHeld held;
     const int fd = open(path.c_str(),
                         O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) throw FailedOn(Phrase::kCannotOpen, path, errno);
+    if (fd < 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // A pipe or a device cannot take a block back: it stays interruptible,
@@ -354,75 +260,7 @@ class PosixPlatform : public Platform {
     int number = WriteAll(fd, data, written);
     if (number != 0 && regular) TakeBack(fd, info.st_size, written);
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
-  }
-
-  bool ErrorsGoToAStyledTerminal() override { return styled_terminal_; }
-
-  std::string EnvironmentVariable(const char* name) override {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  }
-
-  void AllowProgress(bool allowed) override { progress_on_terminal_ = allowed && styled_terminal_; }
-
-  // Redrawn at most ten times a second: a terminal that gets a line per test
-  // costs more than the tests.
-  void BusyProgress(int done, int total, std::string_view name) override {
-    if (!progress_on_terminal_ || total == 0) return;
-    const double now = MonotonicSeconds();
-    if (progress_shown && now - progress_drawn_at_ < kProgressInterval) return;
-    progress_drawn_at_ = now;
-    progress_shown = 1;
-    const std::string shown = TerminalText(name.substr(0, 60));
-    std::fprintf(stderr, "\r\033[K[%d/%d] %s", done, total, shown.c_str());
-    std::fflush(stderr);
-  }
-
-  void BusyEnd() override {
-    if (progress_shown) std::fputs("\r\033[K", stderr);
-    progress_shown = 0;
-  }
-
-  void ShowMessage(std::string_view text) override {
-    if (!WriteStandardOutput(text)) {
-      throw FailedOn(Phrase::kCannotWrite, std::string(EnglishPhrase(Phrase::kStandardOutput)),
-                      errno);
-    }
-  }
-
-  // Paths and options in the text come from the user and the disk.
-  void ShowError(std::string_view text) override {
-    BusyEnd();
-    const std::string shown = TerminalText(text, /*keep_layout=*/true);
-    std::fprintf(stderr, "tester: %s\n", shown.c_str());
-  }
-
-  void ShowSummary(std::string_view text) override {
-    BusyEnd();
-    std::fwrite(text.data(), 1, text.size(), stderr);
-  }
-
-  double MonotonicSeconds() override {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-  }
-
-  std::string LocalTimestamp() override {
-    const time_t now = time(nullptr);
-    tm local;
-    char text[32] = "";
-    if (localtime_r(&now, &local) != nullptr) {
-      strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    }
-    return text;
-  }
-
-  std::string HostName() override {
-    char name[HOST_NAME_MAX + 1] = "";
-    if (gethostname(name, sizeof name - 1) != 0) return "";
-    return name;
+    if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
   }
 
   bool WriteStandardOutput(std::string_view data) override {
@@ -437,27 +275,8 @@ class PosixPlatform : public Platform {
     return path;
   }
 
-  // Says only what happened, in the command line's words: why the log
-  // could not be written, and where its block is, or that it is lost.
-  void ReportLogFailure(const std::string&, const Error& error,
-                        const LogRescue& rescue) override {
-    BusyEnd();
-    std::string where;
-    switch (rescue.place) {
-      case LogRescue::Place::kStandardOutput:
-        where = "the block meant for the log was written to standard output";
-        break;
-      case LogRescue::Place::kFile:
-        where = "the block meant for the log was saved to '" + rescue.path + "'";
-        break;
-      case LogRescue::Place::kNowhere:
-        where = "the block meant for the log could not be saved anywhere: "
-                "the results of this run are lost";
-        break;
-    }
-    std::fprintf(stderr, "tester: the run log could not be written: %s\ntester: %s\n",
-                 TerminalText(error.description).c_str(), TerminalText(where).c_str());
-  }
+  // A terminal's user knows the folder the run started from.
+  std::string PathToShow(const std::string& path) override { return path; }
 
  private:
   // WriteWhole giving the new file mode; the fallback narrows the old
@@ -471,34 +290,34 @@ class PosixPlatform : public Platform {
           OverwriteInPlace(path, data, permissions)) {
         return;
       }
-      throw FailedOn(Phrase::kCannotCreateBeside, path, number);
+      throw FailedOn(words_, Phrase::kCannotCreateBeside, path, number);
     }
     Fill(temporary, path, data, mode);
     if (const int number = temporary.MoveTo(path); number != 0) {
-      throw FailedOn(Phrase::kCannotWrite, path, number);
+      throw FailedOn(words_, Phrase::kCannotWrite, path, number);
     }
   }
 
   // Gives the temporary file its mode and data.
-  static void Fill(TemporaryFile& temporary, const std::string& path, std::string_view data,
+  void Fill(TemporaryFile& temporary, const std::string& path, std::string_view data,
                    mode_t mode) {
     size_t written;
     const int number =
         fchmod(temporary.fd(), mode) == 0 ? WriteAll(temporary.fd(), data, written) : errno;
-    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
   }
 
   // The file acceptance may replace: a regular file of one name that its
   // owner may write (a read-only mark holds even for root). Raises why not.
-  static struct stat ReplaceableFile(const std::string& path) {
+  struct stat ReplaceableFile(const std::string& path) {
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0) throw FailedOn(Phrase::kCannotOpen, path, errno);
+    if (lstat(path.c_str(), &info) != 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
     if (S_ISLNK(info.st_mode)) {
       throw RefusedFileError(ELOOP, "'" + path + "' is a symbolic link");
     }
     if (!S_ISREG(info.st_mode)) {
-      throw RefusedFileError(EINVAL, FileProblem(EnglishPhrase(Phrase::kCannotWrite), path,
-                                                 EnglishPhrase(Phrase::kNotARegularFile)));
+      throw RefusedFileError(EINVAL, FileProblem(words_(Phrase::kCannotWrite), path,
+                                                 words_(Phrase::kNotARegularFile)));
     }
     if (info.st_nlink > 1) {
       throw RefusedFileError(EMLINK, "'" + path + "' has " + std::to_string(info.st_nlink) +
@@ -537,13 +356,13 @@ class PosixPlatform : public Platform {
   // Through the stream itself: where it was opened to append, it appends.
   void WriteToStream(int stream, const std::string& path, std::string_view data) {
     if (stream == STDOUT_FILENO) {
-      if (!WriteStandardOutput(data)) throw FailedOn(Phrase::kCannotWrite, path, errno);
+      if (!WriteStandardOutput(data)) throw FailedOn(words_, Phrase::kCannotWrite, path, errno);
       return;
     }
     std::fflush(stderr);
     size_t written;
     if (const int number = WriteAll(stream, data, written); number != 0) {
-      throw FailedOn(Phrase::kCannotWrite, path, number);
+      throw FailedOn(words_, Phrase::kCannotWrite, path, number);
     }
   }
 
@@ -565,19 +384,19 @@ class PosixPlatform : public Platform {
     size_t written;
     int number = ftruncate(fd, 0) == 0 ? WriteAll(fd, data, written) : errno;
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
     return true;
   }
 
   // A device or a pipe: written as it is, without waiting for a reader.
-  static void WriteDirectly(const std::string& path, std::string_view data) {
+  void WriteDirectly(const std::string& path, std::string_view data) {
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw FailedOn(Phrase::kCannotOpen, path, errno);
+    if (fd < 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     size_t written;
     int number = WriteAll(fd, data, written);
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FailedOn(Phrase::kCannotWrite, path, number);
+    if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
   }
 
   static std::string ResolvedPath(const std::string& path) {
@@ -596,17 +415,10 @@ class PosixPlatform : public Platform {
   void CreateEmpty(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                         0666);
-    if (fd < 0 && errno != EEXIST) throw FailedOn(Phrase::kCannotCreate, path, errno);
+    if (fd < 0 && errno != EEXIST) throw FailedOn(words_, Phrase::kCannotCreate, path, errno);
     if (fd >= 0) close(fd);
   }
 
-  static bool IsStyledTerminal() {
-    const char* term = std::getenv("TERM");
-    return isatty(STDERR_FILENO) == 1 && term != nullptr && *term != '\0' &&
-           std::strcmp(term, "dumb") != 0;
-  }
-
-  static constexpr double kProgressInterval = 0.1;
   // The umask can only be read by setting it: it is set back at once.
   static mode_t CurrentUmask() {
     const mode_t mask = umask(0);
@@ -614,28 +426,15 @@ class PosixPlatform : public Platform {
     return mask;
   }
 
+  Words words_;
   SignalDispositions signals_;
-  bool styled_terminal_;
-  bool progress_on_terminal_;
-  double progress_drawn_at_ = 0;
   mode_t new_file_mode_;
 };
 
 }  // namespace
 
-int ProgramMain(int argc, char** argv) {
-  std::unique_ptr<PosixPlatform> platform;
-  try {
-    platform = std::make_unique<PosixPlatform>();
-  } catch (const Error& error) {
-    std::fprintf(stderr, "tester: %s\n", error.description.c_str());
-    return kExitTrouble;
-  }
-  return CommandLineMain(*platform, std::vector<std::string>(argv + 1, argv + argc));
-}
-
-std::unique_ptr<Platform> MakeSystemPlatform() {
-  return std::make_unique<PosixPlatform>();
+std::unique_ptr<FileSystem> MakeSystemFileSystem(Words words) {
+  return std::make_unique<PosixFileSystem>(words);
 }
 
 }  // namespace tester

@@ -1,4 +1,4 @@
-// The real POSIX layer against real files, with faults the in-memory platform
+// The real POSIX file system against real files, with faults the in-memory one
 // cannot show: files vanishing after the listing, writes failing half way.
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "batch.h"
-#include "platform.h"
+#include "test_system.h"
 
 namespace tester {
 namespace {
@@ -34,7 +34,7 @@ void Put(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-class PosixPlatformTest : public ::testing::Test {
+class PosixFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/tester_posix_XXXXXX";
@@ -59,15 +59,15 @@ class PosixPlatformTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::unique_ptr<Platform> platform_ = MakeSystemPlatform();
+  std::unique_ptr<FileSystem> platform_ = MakeSystemFileSystem(EnglishPhrase);
+  FakeDisplay display_;
 };
 
-// Runs the real platform but calls `after_listing` once the names are known.
-class ListingHook : public Platform {
+// Runs the real file system but calls `after_listing` once the names are known.
+class ListingHook : public FileSystem {
  public:
-  ListingHook(Platform& real, std::function<void()> after_listing)
+  ListingHook(FileSystem& real, std::function<void()> after_listing)
       : real_(real), after_listing_(std::move(after_listing)) {}
-  std::string_view Say(Phrase phrase) const override { return real_.Say(phrase); }
   std::string_view Separator() const override { return real_.Separator(); }
   std::vector<std::string> ListSources(const std::string& d,
                                        const std::string& p) override {
@@ -97,25 +97,14 @@ class ListingHook : public Platform {
   void Append(const std::string& p, std::string_view d) override {
     real_.Append(p, d);
   }
-  bool ErrorsGoToAStyledTerminal() override { return false; }
-  std::string EnvironmentVariable(const char* n) override { return real_.EnvironmentVariable(n); }
-  void AllowProgress(bool) override {}
-  void BusyProgress(int, int, std::string_view) override {}
-  void BusyEnd() override {}
-  void ShowMessage(std::string_view) override {}
-  void ShowError(std::string_view) override {}
-  void ShowSummary(std::string_view) override {}
-  double MonotonicSeconds() override { return 0; }
-  std::string LocalTimestamp() override { return ""; }
-  std::string HostName() override { return ""; }
-  void ReportLogFailure(const std::string&, const Error&, const LogRescue&) override {}
+  std::string PathToShow(const std::string& p) override { return real_.PathToShow(p); }
 
  private:
-  Platform& real_;
+  FileSystem& real_;
   std::function<void()> after_listing_;
 };
 
-TEST_F(PosixPlatformTest, ASourceVanishingAfterTheListingEndsOnlyItsTest) {
+TEST_F(PosixFileSystemTest, ASourceVanishingAfterTheListingEndsOnlyItsTest) {
   AddPassingTest("a");
   AddPassingTest("b");
   AddPassingTest("c");
@@ -124,7 +113,7 @@ TEST_F(PosixPlatformTest, ASourceVanishingAfterTheListingEndsOnlyItsTest) {
     fs::remove(dir_ / "b.s.map");
   });
   const fs::path log = dir_ / "run.log";
-  const BatchOutcome outcome = RunTests(hook, dir_.string(), "*", log.string());
+  const BatchOutcome outcome = RunTests(System{hook, display_, EnglishPhrase}, dir_.string(), "*", log.string());
   EXPECT_EQ(outcome.counts.passed, 2);
   EXPECT_EQ(outcome.counts.no_map, 1);
   const std::string lines =
@@ -134,12 +123,12 @@ TEST_F(PosixPlatformTest, ASourceVanishingAfterTheListingEndsOnlyItsTest) {
   EXPECT_EQ(Slurp(log).substr(0, lines.size()), lines);
 }
 
-TEST_F(PosixPlatformTest, TheWholeDirectoryVanishingAfterTheListing) {
+TEST_F(PosixFileSystemTest, TheWholeDirectoryVanishingAfterTheListing) {
   AddPassingTest("a");
   const fs::path log = fs::temp_directory_path() /
                        ("tester_vanish_" + std::to_string(getpid()) + ".log");
   ListingHook hook(*platform_, [&] { fs::remove_all(dir_); });
-  const BatchOutcome outcome = RunTests(hook, dir_.string(), "*", log.string());
+  const BatchOutcome outcome = RunTests(System{hook, display_, EnglishPhrase}, dir_.string(), "*", log.string());
   EXPECT_EQ(outcome.counts.errors, 1);
   const std::string line = "Archivo:a con error. cannot create '" +
                            dir_.string() + "/a.s.map': No such file or directory";
@@ -163,7 +152,7 @@ class FileSizeLimit {
   rlimit saved_;
 };
 
-TEST_F(PosixPlatformTest, AReportFailingHalfWayLeavesNoTruncatedFile) {
+TEST_F(PosixFileSystemTest, AReportFailingHalfWayLeavesNoTruncatedFile) {
   const fs::path report = dir_ / "a.dif";
   Put(report, "old report");
   {
@@ -178,7 +167,7 @@ TEST_F(PosixPlatformTest, AReportFailingHalfWayLeavesNoTruncatedFile) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.dif"});
 }
 
-TEST_F(PosixPlatformTest, AnAppendFailingHalfWayIsTakenBack) {
+TEST_F(PosixFileSystemTest, AnAppendFailingHalfWayIsTakenBack) {
   const fs::path log = dir_ / "run.log";
   Put(log, "older block\r\n");
   {
@@ -194,7 +183,7 @@ TEST_F(PosixPlatformTest, AnAppendFailingHalfWayIsTakenBack) {
   EXPECT_EQ(Slurp(log), "older block\r\n");
 }
 
-TEST_F(PosixPlatformTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
+TEST_F(PosixFileSystemTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
   std::string bytes("\0\xff\r\nVALO", 8);
   Put(dir_ / "d.s.map", bytes);
   auto file = platform_->OpenOrCreate((dir_ / "d.s.map").string());
@@ -213,7 +202,7 @@ TEST_F(PosixPlatformTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
   EXPECT_TRUE(fs::exists(dir_ / "new.tst"));
 }
 
-TEST_F(PosixPlatformTest, ListsMatchingRegularFilesInByteOrder) {
+TEST_F(PosixFileSystemTest, ListsMatchingRegularFilesInByteOrder) {
   for (const char* name : {"b.s", "B.s", "a.s", "a.S", ".h.s", "ab.s", "c.sx"}) {
     Put(dir_ / name, "");
   }
@@ -232,7 +221,7 @@ mode_t ModeOf(const fs::path& path) {
   return info.st_mode & 07777;
 }
 
-TEST_F(PosixPlatformTest, InputsTellThePermissionsOfWhatTheyReach) {
+TEST_F(PosixFileSystemTest, InputsTellThePermissionsOfWhatTheyReach) {
   Put(dir_ / "private", "VALO");
   chmod((dir_ / "private").c_str(), 0600);
   fs::create_symlink(dir_ / "private", dir_ / "a.s.map");
@@ -242,7 +231,7 @@ TEST_F(PosixPlatformTest, InputsTellThePermissionsOfWhatTheyReach) {
   EXPECT_EQ(platform_->OpenOrCreate((dir_ / "b.tst").string())->Permissions(), 0754u);
 }
 
-TEST_F(PosixPlatformTest, AWrittenFileIsNoMoreReadableThanAllowed) {
+TEST_F(PosixFileSystemTest, AWrittenFileIsNoMoreReadableThanAllowed) {
   const struct {
     mode_t umask;
     uint32_t permissions;
@@ -254,7 +243,7 @@ TEST_F(PosixPlatformTest, AWrittenFileIsNoMoreReadableThanAllowed) {
   };
   for (const auto& c : cases) {
     const mode_t saved = umask(c.umask);
-    auto platform = MakeSystemPlatform();  // reads the umask when made
+    auto platform = MakeSystemFileSystem(EnglishPhrase);  // reads the umask when made
     umask(saved);
     const fs::path report = dir_ / "a.dif";
     fs::remove(report);
@@ -263,7 +252,7 @@ TEST_F(PosixPlatformTest, AWrittenFileIsNoMoreReadableThanAllowed) {
   }
 }
 
-TEST_F(PosixPlatformTest, AFileWithALongButLegalNameIsWritten) {
+TEST_F(PosixFileSystemTest, AFileWithALongButLegalNameIsWritten) {
   const fs::path report = dir_ / (std::string(251, 'n') + ".dif");  // 255 bytes
   platform_->WriteWhole(report.string(), "report", kAnyAccess, WriteFallback::kNone);
   EXPECT_EQ(Slurp(report), "report");
@@ -280,13 +269,13 @@ std::vector<std::string> NamesStartingWith(const fs::path& dir, const std::strin
   return names;
 }
 
-TEST_F(PosixPlatformTest, AnInterruptionRemovesTheFileBeingWritten) {
+TEST_F(PosixFileSystemTest, AnInterruptionRemovesTheFileBeingWritten) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal_number);
     const std::string big(256 << 20, 'r');
     const pid_t child = fork();
     if (child == 0) {
-      auto platform = MakeSystemPlatform();
+      auto platform = MakeSystemFileSystem(EnglishPhrase);
       platform->WriteWhole((dir_ / "a.dif").string(), big, kAnyAccess, WriteFallback::kNone);
       _exit(0);
     }
@@ -331,7 +320,7 @@ bool AReaderGets(const fs::path& fifo, const std::string& expected, Write write)
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST_F(PosixPlatformTest, AFifoLogWithoutReaderFailsAtOnceAndOneWithAReaderGetsTheBlock) {
+TEST_F(PosixFileSystemTest, AFifoLogWithoutReaderFailsAtOnceAndOneWithAReaderGetsTheBlock) {
   const fs::path fifo = dir_ / "run.log";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   try {
@@ -348,7 +337,7 @@ TEST_F(PosixPlatformTest, AFifoLogWithoutReaderFailsAtOnceAndOneWithAReaderGetsT
 
 // A folder whose path leaves room for the report's name but not for the
 // longer temporary name beside it: the report is written in place.
-TEST_F(PosixPlatformTest, AReportWithNoRoomForATemporaryNameIsWrittenInPlace) {
+TEST_F(PosixFileSystemTest, AReportWithNoRoomForATemporaryNameIsWrittenInPlace) {
   fs::path deep = dir_;
   while (deep.string().size() < PATH_MAX - 20) deep /= std::string(200, 'd');
   deep = deep.parent_path() / std::string(PATH_MAX - 8 - deep.parent_path().string().size(), 'e');
@@ -372,7 +361,7 @@ TEST_F(PosixPlatformTest, AReportWithNoRoomForATemporaryNameIsWrittenInPlace) {
   EXPECT_EQ(Slurp(dir_ / "elsewhere"), "kept");
 }
 
-TEST_F(PosixPlatformTest, AUserFileIsWrittenWhereItsPathLeads) {
+TEST_F(PosixFileSystemTest, AUserFileIsWrittenWhereItsPathLeads) {
   // A link to a file: the file is replaced whole, the link stays.
   Put(dir_ / "target.xml", "old");
   fs::create_symlink(dir_ / "target.xml", dir_ / "link.xml");
@@ -394,11 +383,11 @@ TEST_F(PosixPlatformTest, AUserFileIsWrittenWhereItsPathLeads) {
   EXPECT_EQ(ModeOf(dir_ / "new.xml"), 0600u);
 }
 
-// What the run changes in the process it gives back: after the platform is
-// gone, the signal handlers and the umask are what they were.
+// What the run changes in the process it gives back: after the file system
+// is gone, the signal handlers and the umask are what they were.
 extern "C" void SomeoneElsesHandler(int) {}
 
-TEST(PosixPlatformProcessTest, LeavesTheProcessAsItFoundIt) {
+TEST(PosixFileSystemProcessTest, LeavesTheProcessAsItFoundIt) {
   const int changed[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
   struct sigaction theirs = {};
   theirs.sa_handler = SomeoneElsesHandler;
@@ -410,7 +399,7 @@ TEST(PosixPlatformProcessTest, LeavesTheProcessAsItFoundIt) {
   }
   const mode_t old_mask = umask(027);
   {
-    const std::unique_ptr<Platform> platform = MakeSystemPlatform();
+    const std::unique_ptr<FileSystem> platform = MakeSystemFileSystem(EnglishPhrase);
     struct sigaction during;
     sigaction(SIGPIPE, nullptr, &during);
     EXPECT_EQ(during.sa_handler, SIG_IGN) << "the run ignores SIGPIPE";

@@ -1,5 +1,5 @@
-#ifndef TESTER_PLATFORM_H_
-#define TESTER_PLATFORM_H_
+#ifndef TESTER_FILE_SYSTEM_H_
+#define TESTER_FILE_SYSTEM_H_
 
 #include <cstdint>
 #include <functional>
@@ -20,13 +20,6 @@ constexpr uint32_t kAnyAccess = 0777;
 // What WriteWhole may do when no temporary file can be made beside path.
 enum class WriteFallback { kNone, kInPlace };
 
-// Where the block meant for the run log went when the log could not take it.
-struct LogRescue {
-  enum class Place { kStandardOutput, kFile, kNowhere };
-  Place place = Place::kNowhere;
-  std::string path;  // the file, for kFile
-};
-
 // A file opened for one test, read in blocks; closed (errors ignored) when
 // destroyed. Reading and seeking raise Error naming the file and the reason.
 class InputFile : public ByteSource {
@@ -43,14 +36,12 @@ inline FileContent ReadAll(InputFile& file) {
                                    [&file](char* into, size_t room) { return file.Read(into, room); });
 }
 
-// Everything the checker asks of the operating system. File operations raise
-// Error with a description that names the file and the reason.
-class Platform {
+// The files the checker reads and writes, and standard output as a place
+// for them. Every operation raises Error with a description that names the
+// file and the reason, in the words the file system was made with.
+class FileSystem {
  public:
-  virtual ~Platform() = default;
-
-  // This build's words for a phrase of our own.
-  virtual std::string_view Say(Phrase phrase) const = 0;
+  virtual ~FileSystem() = default;
 
   // Separator between a directory and a file name.
   virtual std::string_view Separator() const = 0;
@@ -105,45 +96,15 @@ class Platform {
   // The folder for temporary files, ending in a separator.
   virtual std::string TemporaryFolder() = 0;
 
-  // Whether standard error is a terminal that understands cursor and colour
-  // sequences (not a file or a pipe, not TERM=dumb or unset).
-  virtual bool ErrorsGoToAStyledTerminal() = 0;
-  // The value of an environment variable; "" when it is unset.
-  virtual std::string EnvironmentVariable(const char* name) = 0;
-  // Whether a running count may be shown where the busy indicator is
-  // (never with -q); the platform shows it only where it can.
-  virtual void AllowProgress(bool allowed) = 0;
-
-  // The busy indicator: shown from the first call until BusyEnd.
-  virtual void BusyProgress(int done, int total, std::string_view name) = 0;
-  virtual void BusyEnd() = 0;
-
-  // What was asked for (help, version); raises Error when it cannot be
-  // shown whole.
-  virtual void ShowMessage(std::string_view text) = 0;
-  virtual void ShowError(std::string_view text) = 0;
-  // The account of a finished run, for a person to read.
-  virtual void ShowSummary(std::string_view text) = 0;
-
-  // Seconds from an arbitrary start that never goes back, for durations.
-  virtual double MonotonicSeconds() = 0;
-  // The local date and time as YYYY-MM-DDTHH:MM:SS.
-  virtual std::string LocalTimestamp() = 0;
-  virtual std::string HostName() = 0;
-
-  // The run log could not be written: tell the user why, and where its
-  // block was saved instead.
-  virtual void ReportLogFailure(const std::string& log_path, const Error& error,
-                                const LogRescue& rescue) = 0;
+  // A path as a person is told it: where the program has no current folder
+  // the person sees (the desktop), made absolute; else as it is.
+  virtual std::string PathToShow(const std::string& path) = 0;
 };
 
-// The whole program, from the command line the system hands over to the exit
-// status: the Linux command line takes options, the desktop one raw string.
-int ProgramMain(int argc, char** argv);
-
-// The implementation for the system the program was built for.
-std::unique_ptr<Platform> MakeSystemPlatform();
+// The file system of the system the program was built for; its errors
+// speak words.
+std::unique_ptr<FileSystem> MakeSystemFileSystem(Words words);
 
 }  // namespace tester
 
-#endif  // TESTER_PLATFORM_H_
+#endif  // TESTER_FILE_SYSTEM_H_

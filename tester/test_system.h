@@ -1,5 +1,5 @@
-#ifndef TESTER_TEST_PLATFORM_H_
-#define TESTER_TEST_PLATFORM_H_
+#ifndef TESTER_TEST_SYSTEM_H_
+#define TESTER_TEST_SYSTEM_H_
 
 #include <algorithm>
 #include <functional>
@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "command_line.h"
+#include "system.h"
 
 namespace tester {
 
-// An in-memory platform: files are a map from path to content, and every
+// An in-memory file system: files are a map from path to content, and every
 // operation is recorded so tests can check what was opened, closed and written.
-class FakePlatform : public Platform {
+class FakeFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string> files;
   std::set<std::string> broken;     // paths that cannot be opened or written
@@ -27,15 +28,8 @@ class FakePlatform : public Platform {
   std::vector<std::string> listed;  // names the listing yields
   bool listing_fails = false;
   std::vector<std::string> events;
-  std::string errors_shown;
-  std::string messages_shown;
   std::string standard_output;
   bool standard_output_fails = false;
-  LogRescue rescue;  // what ReportLogFailure was told
-  bool log_failure_reported = false;
-  std::string summary_shown;
-  double clock = 0;  // each reading moves it on by a quarter of a second
-  bool busy = false;
 
   // A listed source "base.s" in directory d with its dump and expectation.
   void AddTest(const std::string& base, const std::string& dump,
@@ -57,8 +51,6 @@ class FakePlatform : public Platform {
     AddTest("nodif", "VALO\x01", "INT8,2");
     broken.insert("d\\nodif.dif");
   }
-
-  std::string_view Say(Phrase phrase) const override { return EnglishPhrase(phrase); }
 
   std::string_view Separator() const override { return "\\"; }
 
@@ -114,40 +106,18 @@ class FakePlatform : public Platform {
     files[path] += data;
   }
 
-  bool styled_terminal = false;
-  std::map<std::string, std::string> environment;
-  bool progress_allowed = true;
-  bool ErrorsGoToAStyledTerminal() override { return styled_terminal; }
-  std::string EnvironmentVariable(const char* name) override {
-    const auto found = environment.find(name);
-    return found == environment.end() ? "" : found->second;
-  }
-  void AllowProgress(bool allowed) override { progress_allowed = allowed; }
-  void BusyProgress(int, int, std::string_view) override { busy = true; }
-  void BusyEnd() override { busy = false; }
-  void ShowMessage(std::string_view text) override { messages_shown += text; }
-  void ShowError(std::string_view text) override { errors_shown += text; }
-  void ShowSummary(std::string_view text) override { summary_shown += text; }
-  double MonotonicSeconds() override { return clock += 0.25; }
-  std::string LocalTimestamp() override { return "2026-01-02T03:04:05"; }
-  std::string HostName() override { return "bench7"; }
   bool WriteStandardOutput(std::string_view data) override {
     if (standard_output_fails) return false;
     standard_output += data;
     return true;
   }
   std::string TemporaryFolder() override { return "tmp\\"; }
-  void ReportLogFailure(const std::string&, const Error& error,
-                        const LogRescue& told) override {
-    errors_shown += error.description;
-    rescue = told;
-    log_failure_reported = true;
-  }
+  std::string PathToShow(const std::string& path) override { return "shown:" + path; }
 
  private:
   class File : public InputFile {
    public:
-    File(FakePlatform& owner, std::string path)
+    File(FakeFileSystem& owner, std::string path)
         : owner_(owner), path_(std::move(path)) {}
     ~File() override { owner_.events.push_back("close " + path_); }
     int64_t Size() const override { return owner_.files[path_].size(); }
@@ -166,12 +136,73 @@ class FakePlatform : public Platform {
     void Seek(uint64_t offset) override { at_ = offset; }
 
    private:
-    FakePlatform& owner_;
+    FakeFileSystem& owner_;
     std::string path_;
     uint64_t at_ = 0;
   };
 };
 
+// What a display was asked to show, and whether a batch it watched is busy.
+class FakeDisplay : public Display {
+ public:
+  std::string errors_shown;  // several told together: a line feed between
+  std::string messages_shown;
+  std::string summary_shown;
+  bool styled_terminal = false;
+  bool busy = false;
+  bool progress_watched = false;  // a batch was told to its progress
+
+  FakeDisplay() = default;
+  FakeDisplay(const FakeDisplay&) = delete;
+  FakeDisplay& operator=(const FakeDisplay&) = delete;
+
+  void ShowMessage(std::string_view text) override { messages_shown += text; }
+  void ShowErrors(const std::vector<std::string>& texts) override {
+    for (size_t i = 0; i < texts.size(); ++i) errors_shown += (i ? "\n" : "") + texts[i];
+  }
+  void ShowSummary(std::string_view text) override { summary_shown += text; }
+  bool StyledTerminal() const override { return styled_terminal; }
+  BatchObserver& Progress() override { return progress_; }
+
+ private:
+  class Busy : public BatchObserver {
+   public:
+    explicit Busy(FakeDisplay& owner) : owner_(owner) {}
+    void BatchStarting() override { owner_.busy = owner_.progress_watched = true; }
+    void TestStarting(int, int, std::string_view) override { owner_.busy = true; }
+    void BatchEnded() override { owner_.busy = false; }
+
+   private:
+    FakeDisplay& owner_;
+  };
+  Busy progress_{*this};
+};
+
+// A whole system for the core and the command line, English as the Linux
+// build speaks, with a clock and surroundings of its own.
+class FakeSystem {
+ public:
+  FakeFileSystem disk;
+  FakeDisplay display;
+  double clock = 0;  // each reading moves it on by a quarter of a second
+  bool no_color = false;
+
+  FakeSystem() = default;
+  FakeSystem(const FakeSystem& other) : disk(other.disk), clock(other.clock) {}
+
+  operator System() { return System{disk, display, EnglishPhrase}; }
+
+  std::function<double()> Clock() {
+    return [this] { return clock += 0.25; };
+  }
+
+  Surroundings surroundings() { return {Clock(), "2026-01-02T03:04:05", "bench7", no_color}; }
+};
+
+inline int CommandLineMain(FakeSystem& fake, const std::vector<std::string>& words) {
+  return CommandLineMain(fake, fake.surroundings(), words);
+}
+
 }  // namespace tester
 
-#endif  // TESTER_TEST_PLATFORM_H_
+#endif  // TESTER_TEST_SYSTEM_H_

@@ -1,0 +1,52 @@
+#ifndef TESTER_BATCH_OBSERVER_H_
+#define TESTER_BATCH_OBSERVER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_system.h"
+#include "line_warnings.h"
+
+namespace tester {
+
+// What one log line says about a test.
+enum class Outcome { kPassed, kDifferences, kNoDump, kNoExpectation, kError };
+
+struct Verdict {
+  Outcome outcome;
+  std::string detail;  // the line's words after the base name and ". " or " con error. "
+};
+
+// One listed source, as the batch finished with it.
+struct TestResult {
+  std::string base;
+  // One per log line, in log order: a failed check whose report could not
+  // be written has two.
+  std::vector<Verdict> verdicts;
+  std::string report;  // the difference report, when the check failed
+  std::string expectation_path;
+  // Who may read the dump and the expectation (both), whose bytes the
+  // report and the warnings show; kAnyAccess when they were not read.
+  uint32_t permissions = kAnyAccess;
+  std::vector<LineWarning> warnings;  // about lines of the expectation
+  double seconds = 0;  // 0 unless the batch was given a clock
+};
+
+// Told how a batch goes, in order: it starts (before the sources are
+// listed), each test starts and is done, it ends (also when it could not
+// run, and after the log was written or its failure told).
+class BatchObserver {
+ public:
+  virtual ~BatchObserver() = default;
+  virtual void BatchStarting() {}
+  // done tests of total are finished; name is the next one's source.
+  virtual void TestStarting(int /*done*/, int /*total*/, std::string_view /*name*/) {}
+  virtual void TestDone(const TestResult& /*result*/) {}
+  virtual void BatchEnded() {}
+};
+
+}  // namespace tester
+
+#endif  // TESTER_BATCH_OBSERVER_H_

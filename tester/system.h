@@ -1,0 +1,20 @@
+#ifndef TESTER_SYSTEM_H_
+#define TESTER_SYSTEM_H_
+
+#include "display.h"
+#include "file_system.h"
+#include "phrases.h"
+
+namespace tester {
+
+// What a run uses of the system around it, each part behind its own small
+// interface, and the words of the build it runs in. Made by the entry.
+struct System {
+  FileSystem& files;
+  Display& display;
+  Words words;
+};
+
+}  // namespace tester
+
+#endif  // TESTER_SYSTEM_H_

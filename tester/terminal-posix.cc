@@ -1,0 +1,106 @@
+// What the person sees of the Linux command line: standard output for
+// answers, standard error for errors, the summary and a running count.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "display.h"
+#include "error.h"
+#include "interruptions-posix.h"
+#include "phrases.h"
+#include "text_escape.h"
+
+namespace tester {
+
+namespace {
+
+double MonotonicNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// "[done/total] name" on standard error's last line while the batch runs,
+// on a styled terminal only; redrawn at most ten times a second, as a
+// terminal that gets a line per test costs more than the tests.
+class RunningCount : public BatchObserver {
+ public:
+  explicit RunningCount(bool shown_here) : shown_here_(shown_here) {}
+
+  void TestStarting(int done, int total, std::string_view name) override {
+    if (!shown_here_ || total == 0) return;
+    const double now = MonotonicNow();
+    if (progress_shown && now - drawn_at_ < kInterval) return;
+    drawn_at_ = now;
+    progress_shown = 1;
+    const std::string shown = TerminalText(name.substr(0, 60));
+    std::fprintf(stderr, "\r\033[K[%d/%d] %s", done, total, shown.c_str());
+    std::fflush(stderr);
+  }
+
+  void BatchEnded() override { Clear(); }
+
+  void Clear() {
+    if (progress_shown) std::fputs("\r\033[K", stderr);
+    progress_shown = 0;
+  }
+
+ private:
+  static constexpr double kInterval = 0.1;
+  bool shown_here_;
+  double drawn_at_ = 0;
+};
+
+class Terminal : public Display {
+ public:
+  explicit Terminal(Words words) : words_(words), styled_(IsStyledTerminal()), count_(styled_) {}
+
+  void ShowMessage(std::string_view text) override {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+      const int number = errno;
+      throw FileError(number, FileProblem(words_(Phrase::kCannotWrite),
+                                          words_(Phrase::kStandardOutput), std::strerror(number)));
+    }
+  }
+
+  // Paths and options in the texts come from the user and the disk.
+  void ShowErrors(const std::vector<std::string>& texts) override {
+    count_.Clear();
+    for (const std::string& text : texts) {
+      std::fprintf(stderr, "tester: %s\n", TerminalText(text, /*keep_layout=*/true).c_str());
+    }
+  }
+
+  void ShowSummary(std::string_view text) override {
+    count_.Clear();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+
+  bool StyledTerminal() const override { return styled_; }
+
+  BatchObserver& Progress() override { return count_; }
+
+ private:
+  static bool IsStyledTerminal() {
+    const char* term = std::getenv("TERM");
+    return isatty(STDERR_FILENO) == 1 && term != nullptr && *term != '\0' &&
+           std::strcmp(term, "dumb") != 0;
+  }
+
+  Words words_;
+  bool styled_;
+  RunningCount count_;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> MakeSystemDisplay(Words words) {
+  return std::make_unique<Terminal>(words);
+}
+
+}  // namespace tester
