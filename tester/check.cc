@@ -51,31 +51,45 @@ void AppendReportLine(std::string& report, const LineOutcome& outcome) {
   report += kCrLf;
 }
 
-// Takes the line's field from the dump and decides whether the line passes:
-// the one judgement, for every way of checking. A text field's bytes are
-// kept up to max(keep_text, the value's length); how a number's text reads
-// is told only kWithForm, as only the warnings and the acceptance ask.
+// Whether a line passes: defined here once, for every way of checking.
+bool NumberLinePasses(Fixed expected, Fixed found, bool unchecked) {
+  return expected == found || unchecked;
+}
+
+bool TextLinePasses(const ExpectedLine& line, const DumpField& found) {
+  return found.size == line.value.size() && found.bytes == line.value;
+}
+
+LineOutcome JudgeText(const ExpectedLine& line, const DumpField& found) {
+  return LineOutcome{&line, TextLinePasses(line, found), false, found.size,
+                     0, 0, ValueForm::kNumber, found.bytes};
+}
+
+// How a number's text reads is told only kWithForm, as only the warnings
+// and the acceptance ask.
+template <bool kWithForm>
+LineOutcome JudgeNumber(const ExpectedLine& line, size_t found_size, Fixed found) {
+  ValueForm form = ValueForm::kNumber;
+  const Fixed expected = ExpectedNumber(line, kWithForm ? &form : nullptr);
+  const bool unchecked = line.value == kNotChecked;
+  return LineOutcome{&line, NumberLinePasses(expected, found, unchecked), unchecked,
+                     found_size, expected, found, form, {}};
+}
+
+Fixed TakeNumber(const ExpectedLine& line, DumpStream& dump, size_t& found_size) {
+  return static_cast<Fixed>(dump.TakeNumber(line.field.width, found_size)) * kFixedScale;
+}
+
+// Takes the line's field from the dump and judges it. A text field's bytes
+// are kept up to max(keep_text, the value's length).
 template <bool kWithForm>
 LineOutcome Judge(const ExpectedLine& line, DumpStream& dump, size_t keep_text) {
-  LineOutcome outcome;
-  outcome.line = &line;
   if (!line.field.is_number) {
-    const DumpField found = dump.Take(line.field.width, std::max(line.value.size(), keep_text));
-    outcome.found_text = found.bytes;
-    outcome.found_size = found.size;
-    outcome.passed = found.size == line.value.size() && found.bytes == line.value;
-    return outcome;
+    return JudgeText(line, dump.Take(line.field.width, std::max(line.value.size(), keep_text)));
   }
-  outcome.found_number =
-      static_cast<Fixed>(dump.TakeNumber(line.field.width, outcome.found_size)) * kFixedScale;
-  // The usual value is a whole number; only an unusual one needs the
-  // general reading, and only it can be the mark of a field not checked.
-  if (!ReadUsualNumber(line, outcome.expected)) {
-    outcome.expected = ExpectedNumber(line, kWithForm ? &outcome.form : nullptr);
-    outcome.unchecked = line.value == kNotChecked;
-  }
-  outcome.passed = outcome.expected == outcome.found_number || outcome.unchecked;
-  return outcome;
+  size_t found_size;
+  const Fixed found = TakeNumber(line, dump, found_size);
+  return JudgeNumber<kWithForm>(line, found_size, found);
 }
 
 // Checks one expectation line; adds its report line when report is given
@@ -89,6 +103,48 @@ bool CheckLine(const ExpectedLine& line, DumpStream& dump, std::string* report,
   if (kWithReport) AppendReportLine(*report, outcome);
   if (kWithWarnings) AddWarnings(outcome, *warnings);
   return outcome.passed;
+}
+
+// An INT line whose value is not written the usual way, judged and its
+// doubts added; kept out of the usual line's way.
+template <bool kWithWarnings>
+[[gnu::noinline]] bool CheckUnusualNumber(const ExpectedLine& line, size_t found_size, Fixed found,
+                                          std::vector<LineWarning>* warnings) {
+  const LineOutcome outcome = JudgeNumber<kWithWarnings>(line, found_size, found);
+  if (kWithWarnings) AddWarnings(outcome, *warnings);
+  return outcome.passed;
+}
+
+[[gnu::noinline, gnu::cold]] void WarnAboutUsualNumber(const ExpectedLine& line, size_t found_size,
+                                                      Fixed found,
+                                                      std::vector<LineWarning>& warnings) {
+  AddWarnings(JudgeNumber<true>(line, found_size, found), warnings);
+}
+
+// CheckLine without a report, for the line most expectations are made of:
+// a usual number is judged by the same definition without an outcome being
+// built, unless it draws a warning. A usual value is a whole number, so its
+// line is sound when it fits the field and the dump holds the field whole.
+template <bool kWithWarnings>
+bool CheckUsualLineQuickly(const ExpectedLine& line, DumpStream& dump,
+                           std::vector<LineWarning>* warnings) {
+  if (!line.field.is_number) {
+    const LineOutcome outcome = JudgeText(
+        line, dump.Take(line.field.width, std::max(line.value.size(), kShownInColumn)));
+    if (kWithWarnings) AddWarnings(outcome, *warnings);
+    return outcome.passed;
+  }
+  size_t found_size;
+  const Fixed found = TakeNumber(line, dump, found_size);
+  Fixed expected;
+  if (!ReadUsualNumber(line, expected)) {
+    return CheckUnusualNumber<kWithWarnings>(line, found_size, found, warnings);
+  }
+  if (kWithWarnings && !(found_size == static_cast<size_t>(line.field.width) &&
+                         FitsInField(expected, line.field.width))) {
+    WarnAboutUsualNumber(line, found_size, found, *warnings);
+  }
+  return NumberLinePasses(expected, found, false);
 }
 
 template <bool kWithReport, bool kWithWarnings>
@@ -106,7 +162,10 @@ template <bool kWithReport, bool kWithWarnings>
   bool passed = true;
   ExpectedLine line;
   while (lines.Next(line)) {
-    passed = CheckLine<kWithReport, kWithWarnings>(line, dump, report, warnings) && passed;
+    const bool line_passed =
+        kWithReport ? CheckLine<kWithReport, kWithWarnings>(line, dump, report, warnings)
+                    : CheckUsualLineQuickly<kWithWarnings>(line, dump, warnings);
+    passed = line_passed && passed;
   }
   return passed;
 }
