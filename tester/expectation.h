@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fixed_point.h"
+#include "value_reference.h"
 
 namespace tester {
 
@@ -24,13 +25,6 @@ struct ExpectedLine {
   std::string_view value;  // GetField(text, 2, ","), raw
   FieldType field;
   const char* readable_end = nullptr;  // of the whole text: reading ahead is safe
-};
-
-// How an INT line's value text reads as a number.
-enum class ValueForm {
-  kNumber,           // a number and nothing else
-  kNoNumber,         // no number at all: read as 0
-  kTextAfterNumber,  // a number and then other text, which is ignored
 };
 
 // The lines of an expectation: a UTF-8 byte order mark at its very start
@@ -76,9 +70,6 @@ bool ReadUsualNumber(const ExpectedLine& line, Fixed& value);
 // reads when form is given. Raises as Valor does.
 Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form);
 
-// Whether a value is read as hexadecimal: it starts with "0X" or "0x".
-bool IsHexadecimalValue(std::string_view value);
-
 // The text without the spaces (only spaces) at its ends, as a type is
 // trimmed before it is classified.
 std::string_view TrimSpaces(std::string_view text);
@@ -86,16 +77,6 @@ std::string_view TrimSpaces(std::string_view text);
 // An expected number: hexadecimal after a "0X" prefix (either case of x;
 // digits 0-9 and A-F only), otherwise the text's leading decimal number.
 Fixed Valor(std::string_view text);
-
-// Valor the way it is defined, through a double for every decimal value and
-// a double per hexadecimal digit; Valor's faster ways must agree with it.
-// form, when given, tells how the text reads.
-Fixed ValorByDouble(std::string_view text, ValueForm* form = nullptr);
-
-// The leading decimal number of a text, read as a double: spaces, tabs and
-// line feeds are ignored anywhere; sign, digits, ".", fraction and an E
-// exponent follow; a text with no number gives 0.
-double NumericPrefix(std::string_view text, ValueForm* form = nullptr);
 
 }  // namespace tester
 
