@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <tuple>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "error.h"
 #include "fields.h"
+#include "word_tricks.h"
 
 namespace tester {
 
@@ -26,41 +22,6 @@ constexpr std::array<int8_t, 256> kHexDigitOf = [] {
   }
   return table;
 }();
-
-// Eight bytes from p, the first in the lowest byte.
-uint64_t LoadEight(const char* p) {
-  uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  bytes = __builtin_bswap64(bytes);
-#endif
-  return bytes;
-}
-
-constexpr uint64_t kEachByte = 0x0101010101010101;
-
-// Per byte, 0x80 where the byte (below 0x80) is at least c.
-constexpr uint64_t AtLeast(uint64_t low_bytes, unsigned c) {
-  return (low_bytes + (0x80 - c) * kEachByte) & (0x80 * kEachByte);
-}
-
-// The value of `count` (1 to 8) hexadecimal digits (0-9, A-F), read from the
-// eight bytes that start at digits all at once, as decimal digits are; false
-// when one of the count bytes is not such a digit.
-bool ReadUpToEightHexDigits(const char* digits, size_t count, uint64_t& value) {
-  const uint64_t x = LoadEight(digits);
-  const uint64_t low = x & (0x7F * kEachByte);
-  const uint64_t digit = (AtLeast(low, '0') & ~AtLeast(low, '9' + 1)) |
-                         (AtLeast(low, 'A') & ~AtLeast(low, 'F' + 1));
-  const uint64_t wanted = (0x80 * kEachByte) >> (8 * (8 - count));
-  if (((digit & ~x) & wanted) != wanted) return false;
-  uint64_t v = (x & (0x0F * kEachByte)) + 9 * ((x >> 6) & kEachByte);  // 'A' is 1 + 9
-  v = __builtin_bswap64(v << (8 * (8 - count)));  // the last digit lowest; zeros lead
-  v = (v | (v >> 4)) & 0x00FF00FF00FF00FF;
-  v = (v | (v >> 8)) & 0x0000FFFF0000FFFF;
-  value = (v | (v >> 16)) & 0x00000000FFFFFFFF;
-  return true;
-}
 
 // Valor's value of "0X" + digits when every digit is valid, in integers;
 // false (nothing raised) when one is not, for the walk that raises at the
@@ -89,74 +50,12 @@ bool ReadHexValue(std::string_view digits, const char* readable_end, Fixed& valu
   return true;
 }
 
-// The value of eight decimal digits, the first in the lowest byte, each
-// byte already less '0'.
-uint64_t EightDigitsValue(uint64_t v) {
-  v = v * 10 + (v >> 8);  // pairs of digits
-  return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
-}
-
-// The value of `count` (1 to 8) decimal digits, read from the eight bytes
-// that start at digits all at once: a random mix of value lengths would make
-// a loop's end a guess the processor often gets wrong. False when one of
-// the count bytes is not a digit.
-bool ReadUpToEightDigits(const char* digits, size_t count, uint64_t& value) {
-  uint64_t v = LoadEight(digits) - 0x3030303030303030;
-  v <<= 8 * (8 - count);  // the bytes after the digits go; zeros lead
-  if (((v + 0x7676767676767676) | v) & 0x8080808080808080) return false;
-  value = EightDigitsValue(v);
-  return true;
-}
-
-#ifdef __SIZEOF_INT128__
-// The value of sixteen decimal digits, eight in each word as
-// EightDigitsValue takes them, first the most significant.
-uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
-#ifdef __SSE2__
-  // Both words at once: pairs, then groups of four, then of eight.
-  const __m128i digits = _mm_set_epi64x(static_cast<int64_t>(last), static_cast<int64_t>(first));
-  const __m128i pairs =
-      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                    _mm_srli_epi16(digits, 8));
-  const __m128i fours = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
-  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours),
-                                        _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000));
-  const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
-  const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  return uint64_t{high} * 100000000 + low;
-#else
-  return EightDigitsValue(first) * 100000000 + EightDigitsValue(last);
-#endif
-}
-
-// ReadUpToEightDigits for 1 to 16 digits from sixteen bytes, with no branch
-// on how many there are.
-bool ReadUpToSixteenDigits(const char* digits, size_t count, uint64_t& value) {
-  using Sixteen = unsigned __int128;
-  // Each half on its own: a byte below '0' borrows only from later bytes.
-  Sixteen v = static_cast<Sixteen>(LoadEight(digits + 8) - 0x30 * kEachByte) << 64 |
-              (LoadEight(digits) - 0x30 * kEachByte);
-  v <<= 8 * (16 - count);  // the bytes after the digits go; zeros lead
-  const uint64_t high = static_cast<uint64_t>(v);
-  const uint64_t low = static_cast<uint64_t>(v >> 64);
-  if ((((high + 0x76 * kEachByte) | high) | ((low + 0x76 * kEachByte) | low)) &
-      (0x80 * kEachByte)) {
-    return false;
-  }
-  value = SixteenDigitsValue(high, low);
-  return true;
-}
-#endif
-
 // Up to 11 digits, eight or sixteen bytes at a time when as many bytes from
 // the first digit may be read (readable_end), else one by one.
 bool ReadDigits(std::string_view digits, const char* readable_end, uint64_t& value) {
-#ifdef __SIZEOF_INT128__
   if (readable_end - digits.data() >= 16) {
     return ReadUpToSixteenDigits(digits.data(), digits.size(), value);
   }
-#endif
   if (readable_end - digits.data() >= 8) {
     if (digits.size() <= 8) return ReadUpToEightDigits(digits.data(), digits.size(), value);
     uint64_t high, low;
@@ -201,7 +100,6 @@ bool ReadUsualValue(std::string_view text, const char* readable_end, Fixed& valu
   return ReadPlainInteger(text, readable_end, value);
 }
 
-
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view upper) {
@@ -235,21 +133,13 @@ uint64_t FirstEight(std::string_view text, const char* readable_end) {
   return LoadEight(bytes);
 }
 
-constexpr uint64_t Word(std::string_view bytes) {
-  uint64_t word = 0;
-  for (size_t i = bytes.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(bytes[i]);
-  return word;
-}
-
 // The width of INT8, INT16 or INT32 in any case, or 0: worked out with no
 // branch, as the types of a suite's lines follow no pattern a processor
 // could guess. The type's bytes, "int" folded to lower case, are compared
 // whole; a type of 8 bytes or more is none of these.
 int32_t IntWidth(std::string_view type, const char* readable_end) {
   const size_t size = type.size();
-  static constexpr uint64_t kKept[9] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF,
-                                        0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0};
-  const uint64_t kept = kKept[std::min<size_t>(size, 8)];
+  const uint64_t kept = size < 8 ? LowBytes(size) : 0;
   const uint64_t word = (FirstEight(type, readable_end) | 0x202020) & kept;
   // A NUL among the type's bytes must not pass for the end of a shorter type.
   const uint64_t key = word | static_cast<uint64_t>(size) << 56;
@@ -271,8 +161,8 @@ FieldType UsualType(std::string_view type, const char* readable_end) {
   if (size < 8 || size > 7 + kMaxPlainWidthDigits) return {0, false};
   // "ascii[" in one compare: the five letters folded, the bracket as it is.
   constexpr uint64_t kLetters = 0x2020202020;
-  constexpr uint64_t kSix = 0xFFFFFFFFFFFF;
-  if (((LoadEight(type.data()) | kLetters) & kSix) != Word("ascii[") || type[size - 1] != ']') {
+  if (((LoadEight(type.data()) | kLetters) & LowBytes(6)) != Word("ascii[") ||
+      type[size - 1] != ']') {
     return {0, false};
   }
   const std::string_view digits = type.substr(6, size - 7);
@@ -298,41 +188,19 @@ FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
   throw WrongFieldTypeError(raw_type);
 }
 
-
-constexpr size_t kBlock = 64;
-
 // Bit i set in marks when bytes[i] is a comma or a LF, in line_feeds when a
 // LF; size is at most 64.
 void MarksIn(const char* bytes, size_t size, uint64_t& marks, uint64_t& line_feeds) {
-#ifdef __SSE2__
-  if (size == kBlock) {
-    marks = line_feeds = 0;
-    for (size_t i = 0; i < kBlock; i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      const __m128i line_feed = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
-      const __m128i mark = _mm_or_si128(line_feed, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
-      marks |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(mark))) << i;
-      line_feeds |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(line_feed))) << i;
-    }
+  if (size == kMarkBlock) {
+    MarksOfSixtyFour(bytes, size, marks, line_feeds);
     return;
   }
-#endif
   marks = line_feeds = 0;
   for (size_t i = 0; i < size; ++i) {
     line_feeds |= static_cast<uint64_t>(bytes[i] == '\n') << i;
     marks |= static_cast<uint64_t>(bytes[i] == '\n' || bytes[i] == ',') << i;
   }
 }
-
-}  // namespace
-
-std::string_view TrimSpaces(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == text.npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-namespace {
 
 // The values of an expectation: after a byte order mark (Notepad starts a
 // UTF-8 file with one: not a field type) and through the first "VALOR:";
@@ -354,6 +222,12 @@ std::string_view ValuesOf(std::string_view expectation, int& lines_before) {
 }
 
 }  // namespace
+
+std::string_view TrimSpaces(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == text.npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 ExpectationReader::ExpectationReader(std::string_view expectation)
     : text_(ValuesOf(expectation, lines_before_)) {
@@ -408,8 +282,8 @@ const char* ExpectationReader::NextMark(bool& is_line_feed) {
   while (pending_ == 0) {
     if (next_block_ >= text_.size()) return nullptr;
     block_ = text_.data() + next_block_;
-    MarksIn(block_, std::min(text_.size() - next_block_, kBlock), pending_, line_feeds_);
-    next_block_ += kBlock;
+    MarksIn(block_, std::min(text_.size() - next_block_, kMarkBlock), pending_, line_feeds_);
+    next_block_ += kMarkBlock;
   }
   const unsigned at = static_cast<unsigned>(__builtin_ctzll(pending_));
   is_line_feed = (line_feeds_ >> at) & 1;
