@@ -10,6 +10,9 @@
 #include "fields.h"
 #include "word_tricks.h"
 
+// Every text read here lies in a padded text: the word tricks may load
+// kReadAhead bytes past its end.
+
 namespace tester {
 
 namespace {
@@ -27,10 +30,9 @@ constexpr std::array<int8_t, 256> kHexDigitOf = [] {
 // false (nothing raised) when one is not, for the walk that raises at the
 // right one. Each of the walk's terms, digit * 16^k * 10000, is exact in a
 // double, so its sum overflows exactly when the whole value times 10000
-// leaves the int64 range. Up to eight digits are read at once when eight
-// bytes from the first may be read (readable_end).
-bool ReadHexValue(std::string_view digits, const char* readable_end, Fixed& value) {
-  if (digits.size() <= 8 && readable_end - digits.data() >= 8) {
+// leaves the int64 range. Up to eight digits are read at once.
+bool ReadHexValue(std::string_view digits, Fixed& value) {
+  if (digits.size() <= 8) {
     uint64_t whole;
     if (!ReadUpToEightHexDigits(digits.data(), digits.size(), whole)) return false;
     value = static_cast<Fixed>(whole) * kFixedScale;
@@ -50,54 +52,28 @@ bool ReadHexValue(std::string_view digits, const char* readable_end, Fixed& valu
   return true;
 }
 
-// Up to 11 digits, eight or sixteen bytes at a time when as many bytes from
-// the first digit may be read (readable_end), else one by one.
-bool ReadDigits(std::string_view digits, const char* readable_end, uint64_t& value) {
-  if (readable_end - digits.data() >= 16) {
-    return ReadUpToSixteenDigits(digits.data(), digits.size(), value);
-  }
-  if (readable_end - digits.data() >= 8) {
-    if (digits.size() <= 8) return ReadUpToEightDigits(digits.data(), digits.size(), value);
-    uint64_t high, low;
-    if (!ReadUpToEightDigits(digits.data(), digits.size() - 8, high) ||
-        !ReadUpToEightDigits(digits.data() + digits.size() - 8, 8, low)) {
-      return false;
-    }
-    value = high * 100000000 + low;
-    return true;
-  }
-  value = 0;
-  for (const char c : digits) {
-    const unsigned digit = static_cast<unsigned char>(c) - '0';
-    if (digit > 9) return false;
-    value = value * 10 + digit;
-  }
-  return true;
-}
-
 // An optional sign and at most 11 digits, the usual decimal value: times
 // 10000 it stays below 2^53, so the double path would be exact too.
-bool ReadPlainInteger(std::string_view text, const char* readable_end, Fixed& value) {
+bool ReadPlainInteger(std::string_view text, Fixed& value) {
   constexpr size_t kExactDigits = 11;
   const bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
   if (text.empty() || text.size() > kExactDigits) return false;
   uint64_t whole;
-  if (!ReadDigits(text, readable_end, whole)) return false;
+  if (!ReadUpToSixteenDigits(text.data(), text.size(), whole)) return false;
   const Fixed magnitude = static_cast<Fixed>(whole) * kFixedScale;
   value = negative ? -magnitude : magnitude;
   return true;
 }
 
 // Valor's ways that need no double, for the values people write; false when
-// the text needs the general reading (nothing raised then). Bytes up to
-// readable_end, past the text's end, may be read but do not count.
-bool ReadUsualValue(std::string_view text, const char* readable_end, Fixed& value) {
+// the text needs the general reading (nothing raised then).
+bool ReadUsualValue(std::string_view text, Fixed& value) {
   if (IsHexadecimalValue(text)) {
     // "0X" alone is 0 too, but the general reading tells it has no digits.
-    return text.size() > 2 && ReadHexValue(text.substr(2), readable_end, value);
+    return text.size() > 2 && ReadHexValue(text.substr(2), value);
   }
-  return ReadPlainInteger(text, readable_end, value);
+  return ReadPlainInteger(text, value);
 }
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
@@ -124,23 +100,14 @@ int32_t AsciiWidth(std::string_view raw_type) {
   return static_cast<int32_t>(width);
 }
 
-// The first eight bytes of text, as LoadEight gives them; those past its end
-// are whatever lies there up to readable_end, or zeros.
-uint64_t FirstEight(std::string_view text, const char* readable_end) {
-  if (readable_end - text.data() >= 8) return LoadEight(text.data());
-  char bytes[8] = {};
-  text.substr(0, 8).copy(bytes, 8);
-  return LoadEight(bytes);
-}
-
 // The width of INT8, INT16 or INT32 in any case, or 0: worked out with no
 // branch, as the types of a suite's lines follow no pattern a processor
 // could guess. The type's bytes, "int" folded to lower case, are compared
 // whole; a type of 8 bytes or more is none of these.
-int32_t IntWidth(std::string_view type, const char* readable_end) {
+int32_t IntWidth(std::string_view type) {
   const size_t size = type.size();
   const uint64_t kept = size < 8 ? LowBytes(size) : 0;
-  const uint64_t word = (FirstEight(type, readable_end) | 0x202020) & kept;
+  const uint64_t word = (LoadEight(type.data()) | 0x202020) & kept;
   // A NUL among the type's bytes must not pass for the end of a shorter type.
   const uint64_t key = word | static_cast<uint64_t>(size) << 56;
   // The fourth byte tells the three apart ('8', '1', '3'): one compare.
@@ -154,8 +121,8 @@ int32_t IntWidth(std::string_view type, const char* readable_end) {
 
 // A type written the usual way, with no blanks: INT8, INT16, INT32 in any
 // case, or ASCII[n] with n plain digits. Width 0 for any other spelling.
-FieldType UsualType(std::string_view type, const char* readable_end) {
-  if (const int32_t width = IntWidth(type, readable_end); width != 0) return {width, true};
+FieldType UsualType(std::string_view type) {
+  if (const int32_t width = IntWidth(type); width != 0) return {width, true};
   constexpr size_t kMaxPlainWidthDigits = 9;  // fits int32
   const size_t size = type.size();
   if (size < 8 || size > 7 + kMaxPlainWidthDigits) return {0, false};
@@ -168,38 +135,22 @@ FieldType UsualType(std::string_view type, const char* readable_end) {
   const std::string_view digits = type.substr(6, size - 7);
   uint64_t width;
   // A width has few digits: eight bytes at a time do.
-  const bool read = digits.size() <= 8 && readable_end - digits.data() >= 8
+  const bool read = digits.size() <= 8
                         ? ReadUpToEightDigits(digits.data(), digits.size(), width)
-                        : ReadDigits(digits, readable_end, width);
+                        : ReadUpToSixteenDigits(digits.data(), digits.size(), width);
   if (!read) return {0, false};
   return {static_cast<int32_t>(width), false};
 }
 
 // What an expectation line's type says; raises the wrong-type error.
-FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
-  if (const FieldType usual = UsualType(raw_type, readable_end); usual.width != 0) {
-    return usual;
-  }
+FieldType ClassifyType(std::string_view raw_type) {
+  if (const FieldType usual = UsualType(raw_type); usual.width != 0) return usual;
   const std::string_view kind = TrimSpaces(raw_type);
   if (EqualsIgnoringCase(kind, "INT8")) return {1, true};
   if (EqualsIgnoringCase(kind, "INT16")) return {2, true};
   if (EqualsIgnoringCase(kind, "INT32")) return {4, true};
   if (StartsWithIgnoringCase(kind, "ASCII")) return {AsciiWidth(raw_type), false};
   throw WrongFieldTypeError(raw_type);
-}
-
-// Bit i set in marks when bytes[i] is a comma or a LF, in line_feeds when a
-// LF; size is at most 64.
-void MarksIn(const char* bytes, size_t size, uint64_t& marks, uint64_t& line_feeds) {
-  if (size == kMarkBlock) {
-    MarksOfSixtyFour(bytes, size, marks, line_feeds);
-    return;
-  }
-  marks = line_feeds = 0;
-  for (size_t i = 0; i < size; ++i) {
-    line_feeds |= static_cast<uint64_t>(bytes[i] == '\n') << i;
-    marks |= static_cast<uint64_t>(bytes[i] == '\n' || bytes[i] == ',') << i;
-  }
 }
 
 // The values of an expectation: after a byte order mark (Notepad starts a
@@ -229,8 +180,9 @@ std::string_view TrimSpaces(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-ExpectationReader::ExpectationReader(std::string_view expectation)
-    : text_(ValuesOf(expectation, lines_before_)) {
+// The values are a suffix of the padded text, so its room follows them.
+ExpectationReader::ExpectationReader(PaddedView expectation)
+    : text_(ValuesOf(expectation.text(), lines_before_)) {
   // Line ends cannot overlap, so the last one decides.
   const size_t last = text_.rfind('\n');
   if (last != text_.npos && last + 1 >= kMaxFieldPosition) throw OverflowError("GetField");
@@ -252,10 +204,9 @@ int LineEndingPastTheLimit(std::string_view expectation) {
 bool ExpectationReader::Next(ExpectedLine& line) {
   if (done_) return false;
   const char* const start = text_.data() + at_;
-  const char* const text_end = text_.data() + text_.size();
   const char* comma[2] = {nullptr, nullptr};
   int commas = 0;
-  const char* end = text_end;
+  const char* end = text_.data() + text_.size();
   const char* line_feed = nullptr;
   bool is_line_feed;
   while (const char* mark = NextMark(is_line_feed)) {
@@ -271,9 +222,8 @@ bool ExpectationReader::Next(ExpectedLine& line) {
   line.number = ++number_;
   line.file_line = lines_before_ + number_;
   line.text = std::string_view(start, end - start);
-  line.readable_end = text_end;
   SplitFields(line, comma, commas, end);
-  line.field = ClassifyType(line.type, text_end);
+  line.field = ClassifyType(line.type);
   return true;
 }
 
@@ -282,7 +232,8 @@ const char* ExpectationReader::NextMark(bool& is_line_feed) {
   while (pending_ == 0) {
     if (next_block_ >= text_.size()) return nullptr;
     block_ = text_.data() + next_block_;
-    MarksIn(block_, std::min(text_.size() - next_block_, kMarkBlock), pending_, line_feeds_);
+    MarksOfSixtyFour(block_, std::min(text_.size() - next_block_, kMarkBlock), pending_,
+                     line_feeds_);
     next_block_ += kMarkBlock;
   }
   const unsigned at = static_cast<unsigned>(__builtin_ctzll(pending_));
@@ -308,7 +259,7 @@ void ExpectationReader::SplitFields(ExpectedLine& line, const char* const* comma
 }
 
 bool ReadUsualNumber(const ExpectedLine& line, Fixed& value) {
-  return ReadUsualValue(line.value, line.readable_end, value);
+  return ReadUsualValue(line.value, value);
 }
 
 Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form) {
@@ -321,8 +272,9 @@ Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form) {
 }
 
 Fixed Valor(std::string_view text) {
+  const PaddedText padded(text);
   Fixed value;
-  if (ReadUsualValue(text, text.data() + text.size(), value)) return value;
+  if (ReadUsualValue(padded.view().text(), value)) return value;
   return ValorByDouble(text);
 }
 

@@ -82,11 +82,13 @@ TEST(ValorTest, ValuesFollowedByMoreLinesReadAsOnTheirOwn) {
     }
   };
   for (const std::string& value : kValues) {
-    for (const std::string after : {"\r\nINT8,1\r\nINT8,2\r\nINT8,3", ",9999999999999999"}) {
+    // Nothing after: the value is read into the padded text's room.
+    for (const std::string after : {"\r\nINT8,1\r\nINT8,2\r\nINT8,3", ",9999999999999999", ""}) {
       SCOPED_TRACE(value + after);
       const std::string expectation = "INT32," + value + after;
       const auto in_line = [&](const std::string&) {
-        ExpectationReader lines(expectation);
+        const PaddedText padded(expectation);
+        ExpectationReader lines(padded.view());
         ExpectedLine line;
         lines.Next(line);
         return ExpectedNumber(line, nullptr);
@@ -108,8 +110,8 @@ TEST(ExpectationReaderTest, AsciiWidthsFollowedByMoreLinesReadAsOnTheirOwn) {
                {"ASCII[3x]", 3},          {"ASCII[2.5]", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    const std::string expectation = c.type + ",x\r\nINT8,1\r\nINT8,2\r\nINT16,3";
-    ExpectationReader lines(expectation);
+    const PaddedText expectation(c.type + ",x\r\nINT8,1\r\nINT8,2\r\nINT16,3");
+    ExpectationReader lines(expectation.view());
     ExpectedLine line;
     try {
       ASSERT_TRUE(lines.Next(line));

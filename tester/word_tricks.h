@@ -2,8 +2,8 @@
 #define TESTER_WORD_TRICKS_H_
 
 // Word-at-a-time and SSE2 tricks for the check's hot paths. Most load more
-// bytes than they use: call them only where that many bytes are readable.
-// Their other preconditions are asserted.
+// bytes than they use: call them only where that many bytes are readable
+// (a PaddedView leaves the room). Their other preconditions are asserted.
 
 #include <cassert>
 #include <cstddef>
