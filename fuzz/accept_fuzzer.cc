@@ -56,12 +56,15 @@ void RequireOnlyValuesChange(std::string_view expectation,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view dump, expectation;
-  if (!SplitInput(data, size, dump, expectation)) return 0;
+  std::string_view dump, input_expectation;
+  if (!SplitInput(data, size, dump, input_expectation)) return 0;
+  // The accepted values point into the text the acceptance read.
+  const tester::PaddedText padded(input_expectation);
+  const std::string_view expectation = padded.view().text();
   tester::MemorySource source(dump);
   tester::Acceptance acceptance;
   try {
-    acceptance = tester::AcceptValues(source, expectation);
+    acceptance = tester::AcceptValues(source, padded.view());
   } catch (const tester::Error&) {
     Require(CheckRaises(dump, expectation));
     return 0;

@@ -101,7 +101,7 @@ Refusal ReadBackError(const Error& error, std::string_view new_text,
 
 }  // namespace
 
-Acceptance AcceptValues(ByteSource& dump, std::string_view expectation) {
+Acceptance AcceptValues(ByteSource& dump, PaddedView expectation) {
   Acceptance acceptance;
   std::vector<Refusal> cut_off;
   bool changes = false;
@@ -211,7 +211,7 @@ std::vector<Refusal> AcceptOne(const System& system, const std::string& path,
                                int32_t& values) {
   const auto dump = system.files.OpenOrCreate(dump_path);
   const FileContent expectation = ReadAll(*system.files.OpenOrCreate(path));
-  const Acceptance acceptance = AcceptValues(*dump, expectation.view());
+  const Acceptance acceptance = AcceptValues(*dump, expectation.padded());
   if (!acceptance.refusals.empty() || acceptance.values.empty()) return acceptance.refusals;
   const std::string text = WithAcceptedValues(expectation.view(), acceptance.values);
   if (auto refusal = ReadBack(*dump, text, acceptance.values)) {

@@ -42,7 +42,7 @@ struct Acceptance {
 // stand in a line, and, when anything would change, for every field that
 // runs past the end of the dump: a test is accepted whole or not at all.
 // Raises as the check does; the dump is read from its first byte.
-Acceptance AcceptValues(ByteSource& dump, std::string_view expectation);
+Acceptance AcceptValues(ByteSource& dump, PaddedView expectation);
 
 // The expectation with the accepted values in place of the old ones, every
 // other byte as it was.

@@ -17,9 +17,10 @@ namespace {
 // "refused: REASON" for the first refusal.
 std::string Accepted(const std::string& dump, const std::string& expectation) {
   MemorySource source(dump);
-  const Acceptance acceptance = AcceptValues(source, expectation);
+  const PaddedText padded(expectation);
+  const Acceptance acceptance = AcceptValues(source, padded.view());
   if (!acceptance.refusals.empty()) return "refused: " + acceptance.refusals[0].reason;
-  const std::string text = WithAcceptedValues(expectation, acceptance.values);
+  const std::string text = WithAcceptedValues(padded.view().text(), acceptance.values);
   if (acceptance.values.empty()) return text;
   if (const auto refusal = ReadBack(source, text, acceptance.values)) {
     return "refused: " + refusal->reason;
@@ -139,9 +140,10 @@ TEST(AcceptValuesTest, ARefusalNamesTheLineThatWouldGoWrong) {
   for (int i = 0; i < 2900; ++i) expectation += "INT32,?\n";
   const std::string bytes = "VALO" + std::string(12000, '\xFF');
   MemorySource dump(bytes);
-  const Acceptance acceptance = AcceptValues(dump, expectation);
+  const PaddedText padded(expectation);
+  const Acceptance acceptance = AcceptValues(dump, padded.view());
   ASSERT_EQ(acceptance.values.size(), 2900u);
-  const std::string text = WithAcceptedValues(expectation, acceptance.values);
+  const std::string text = WithAcceptedValues(padded.view().text(), acceptance.values);
   const auto refusal = ReadBack(dump, text, acceptance.values);
   ASSERT_TRUE(refusal.has_value());
   // 100 lines of 17 bytes, then lines of 17 bytes: the one whose line end
@@ -153,7 +155,8 @@ TEST(AcceptValuesTest, ARefusalNamesTheLineThatWouldGoWrong) {
 
 TEST(AcceptValuesTest, TellsLinesOfTheWholeFile) {
   MemorySource dump("VALO\x01\x02");
-  const Acceptance acceptance = AcceptValues(dump, "title\nVALOR:INT8,1\nINT8,?");
+  const PaddedText expectation("title\nVALOR:INT8,1\nINT8,?");
+  const Acceptance acceptance = AcceptValues(dump, expectation.view());
   ASSERT_EQ(acceptance.values.size(), 1u);
   EXPECT_EQ(acceptance.values[0].file_line, 3);
   EXPECT_EQ(acceptance.values[0].type, "INT8");

@@ -148,7 +148,7 @@ bool CheckUsualLineQuickly(const ExpectedLine& line, DumpStream& dump,
 }
 
 template <bool kWithReport, bool kWithWarnings>
-[[gnu::flatten]] bool Check(ByteSource& source, size_t block_size, std::string_view expectation,
+[[gnu::flatten]] bool Check(ByteSource& source, size_t block_size, PaddedView expectation,
                             std::string* report, std::vector<LineWarning>* warnings) {
   ExpectationReader lines(expectation);
   if (kWithReport) {
@@ -156,7 +156,7 @@ template <bool kWithReport, bool kWithWarnings>
     // a long expectation may be one line, so the guess is bounded.
     constexpr size_t kLargestGuess = size_t{1} << 20;
     *report = kReportHeader;
-    report->reserve(report->size() + std::min(4 * expectation.size(), kLargestGuess));
+    report->reserve(report->size() + std::min(4 * expectation.text().size(), kLargestGuess));
   }
   DumpStream dump(source, block_size);
   bool passed = true;
@@ -177,18 +177,33 @@ Fixed BinaryValue(std::string_view bytes) {
   return ShortBinaryValue(bytes);
 }
 
-bool CompareFile(ByteSource& dump, std::string_view expectation, std::string& report,
+bool CompareFile(ByteSource& dump, PaddedView expectation, std::string& report,
                  size_t block_size) {
   return Check<true, false>(dump, block_size, expectation, &report, nullptr);
 }
 
-bool CheckPasses(ByteSource& dump, std::string_view expectation,
+bool CompareFile(ByteSource& dump, std::string_view expectation, std::string& report,
+                 size_t block_size) {
+  return CompareFile(dump, PaddedText(expectation).view(), report, block_size);
+}
+
+bool CheckPasses(ByteSource& dump, PaddedView expectation,
                  std::vector<LineWarning>* warnings, size_t block_size) {
   if (warnings) return Check<false, true>(dump, block_size, expectation, nullptr, warnings);
   return Check<false, false>(dump, block_size, expectation, nullptr, nullptr);
 }
 
+bool CheckPasses(ByteSource& dump, std::string_view expectation,
+                 std::vector<LineWarning>* warnings, size_t block_size) {
+  return CheckPasses(dump, PaddedText(expectation).view(), warnings, block_size);
+}
+
 bool CheckEachLine(ByteSource& source, std::string_view expectation, size_t keep_text,
+                   const std::function<void(const LineOutcome&)>& consume) {
+  return CheckEachLine(source, PaddedText(expectation).view(), keep_text, consume);
+}
+
+bool CheckEachLine(ByteSource& source, PaddedView expectation, size_t keep_text,
                    const std::function<void(const LineOutcome&)>& consume) {
   ExpectationReader lines(expectation);
   DumpStream dump(source);

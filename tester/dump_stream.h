@@ -3,10 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "word_tricks.h"
 
 namespace tester {
 
@@ -71,10 +72,8 @@ class DumpStream {
     if (const char* const held = TakeHeld(width)) {
       // Four bytes are always there to load (the buffer has room after its
       // end); those past the field are shifted out.
-      uint32_t word;
-      std::memcpy(&word, held, sizeof word);
       size = static_cast<size_t>(width);
-      return __builtin_bswap32(word) >> (32 - 8 * width);
+      return LoadFourBigEndian(held) >> (32 - 8 * width);
     }
     const DumpField field = TakeAcrossBlocks(width, width);
     size = field.size;

@@ -2,122 +2,20 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <string>
 #include <tuple>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "error.h"
 #include "fields.h"
+#include "word_tricks.h"
+
+// Every text read here lies in a padded text: the word tricks may load
+// kReadAhead bytes past its end.
 
 namespace tester {
 
 namespace {
-
-// The characters of a text with spaces, tabs and line feeds left out.
-class UnblankedReader {
- public:
-  explicit UnblankedReader(std::string_view text) : text_(text) { SkipBlanks(); }
-
-  int Peek() const {
-    return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1;
-  }
-  bool PeekIsDigit() const { return Peek() >= '0' && Peek() <= '9'; }
-  bool PeekIsOneOf(std::string_view set) const {
-    return Peek() >= 0 && set.find(static_cast<char>(Peek())) != set.npos;
-  }
-
-  void TakeInto(std::string& out) {
-    out += text_[at_++];
-    SkipBlanks();
-  }
-
-  size_t TakeDigitsInto(std::string& out) {
-    size_t taken = 0;
-    for (; PeekIsDigit(); ++taken) TakeInto(out);
-    return taken;
-  }
-
- private:
-  void SkipBlanks() {
-    while (at_ < text_.size() &&
-           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n')) {
-      ++at_;
-    }
-  }
-
-  std::string_view text_;
-  size_t at_ = 0;
-};
-
-// Adds a decimal exponent (optional sign, digits) to scale; false when it is
-// too large to be worth reading here.
-bool AddExponent(std::string_view exponent, int& scale) {
-  constexpr int kLargest = 1000;
-  const char* first = exponent.data() + (exponent[0] == '+' ? 1 : 0);
-  const char* last = exponent.data() + exponent.size();
-  int parsed = 0;
-  const auto [end, error] = std::from_chars(first, last, parsed);
-  if (error != std::errc() || end != last || parsed > kLargest || parsed < -kLargest) {
-    return false;
-  }
-  scale += parsed;
-  return true;
-}
-
-// Reads a normalized decimal (sign, digits, ".", digits, exponent) the fast
-// way when that gives the very double strtod would: at most 15 significant
-// digits scaled by a power of ten a double holds exactly, so one correctly
-// rounded multiply or divide (Clinger's fast path).
-bool ReadShortDecimal(std::string_view number, double& value) {
-  static constexpr double kPowersOfTen[] = {
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kMaxDigits = 15;
-  constexpr int kMaxScale = 22;
-  size_t at = 0;
-  const bool negative = number[at] == '-';
-  if (number[at] == '+' || number[at] == '-') ++at;
-  uint64_t mantissa = 0;
-  int digits = 0;
-  int scale = 0;
-  bool in_fraction = false;
-  for (; at < number.size(); ++at) {
-    const char c = number[at];
-    if (c == '.') {
-      in_fraction = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    if ((mantissa != 0 || c != '0') && ++digits > kMaxDigits) return false;
-    mantissa = mantissa * 10 + (c - '0');
-    if (in_fraction) --scale;
-  }
-  // What follows the mantissa can only be an exponent: E, sign, digits.
-  if (at < number.size() && !AddExponent(number.substr(at + 1), scale)) return false;
-  if (mantissa == 0) {
-    value = negative ? -0.0 : 0.0;
-    return true;
-  }
-  if (scale < -kMaxScale || scale > kMaxScale) return false;
-  const double magnitude = scale < 0 ? mantissa / kPowersOfTen[-scale]
-                                     : mantissa * kPowersOfTen[scale];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  throw InvalidHexDigitError();
-}
 
 // The value of each byte as a hexadecimal digit (0-9, A-F), or -1.
 constexpr std::array<int8_t, 256> kHexDigitOf = [] {
@@ -128,49 +26,13 @@ constexpr std::array<int8_t, 256> kHexDigitOf = [] {
   return table;
 }();
 
-// Eight bytes from p, the first in the lowest byte.
-uint64_t LoadEight(const char* p) {
-  uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  bytes = __builtin_bswap64(bytes);
-#endif
-  return bytes;
-}
-
-constexpr uint64_t kEachByte = 0x0101010101010101;
-
-// Per byte, 0x80 where the byte (below 0x80) is at least c.
-constexpr uint64_t AtLeast(uint64_t low_bytes, unsigned c) {
-  return (low_bytes + (0x80 - c) * kEachByte) & (0x80 * kEachByte);
-}
-
-// The value of `count` (1 to 8) hexadecimal digits (0-9, A-F), read from the
-// eight bytes that start at digits all at once, as decimal digits are; false
-// when one of the count bytes is not such a digit.
-bool ReadUpToEightHexDigits(const char* digits, size_t count, uint64_t& value) {
-  const uint64_t x = LoadEight(digits);
-  const uint64_t low = x & (0x7F * kEachByte);
-  const uint64_t digit = (AtLeast(low, '0') & ~AtLeast(low, '9' + 1)) |
-                         (AtLeast(low, 'A') & ~AtLeast(low, 'F' + 1));
-  const uint64_t wanted = (0x80 * kEachByte) >> (8 * (8 - count));
-  if (((digit & ~x) & wanted) != wanted) return false;
-  uint64_t v = (x & (0x0F * kEachByte)) + 9 * ((x >> 6) & kEachByte);  // 'A' is 1 + 9
-  v = __builtin_bswap64(v << (8 * (8 - count)));  // the last digit lowest; zeros lead
-  v = (v | (v >> 4)) & 0x00FF00FF00FF00FF;
-  v = (v | (v >> 8)) & 0x0000FFFF0000FFFF;
-  value = (v | (v >> 16)) & 0x00000000FFFFFFFF;
-  return true;
-}
-
 // Valor's value of "0X" + digits when every digit is valid, in integers;
 // false (nothing raised) when one is not, for the walk that raises at the
 // right one. Each of the walk's terms, digit * 16^k * 10000, is exact in a
 // double, so its sum overflows exactly when the whole value times 10000
-// leaves the int64 range. Up to eight digits are read at once when eight
-// bytes from the first may be read (readable_end).
-bool ReadHexValue(std::string_view digits, const char* readable_end, Fixed& value) {
-  if (digits.size() <= 8 && readable_end - digits.data() >= 8) {
+// leaves the int64 range. Up to eight digits are read at once.
+bool ReadHexValue(std::string_view digits, Fixed& value) {
+  if (digits.size() <= 8) {
     uint64_t whole;
     if (!ReadUpToEightHexDigits(digits.data(), digits.size(), whole)) return false;
     value = static_cast<Fixed>(whole) * kFixedScale;
@@ -190,118 +52,29 @@ bool ReadHexValue(std::string_view digits, const char* readable_end, Fixed& valu
   return true;
 }
 
-// The value of eight decimal digits, the first in the lowest byte, each
-// byte already less '0'.
-uint64_t EightDigitsValue(uint64_t v) {
-  v = v * 10 + (v >> 8);  // pairs of digits
-  return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
-}
-
-// The value of `count` (1 to 8) decimal digits, read from the eight bytes
-// that start at digits all at once: a random mix of value lengths would make
-// a loop's end a guess the processor often gets wrong. False when one of
-// the count bytes is not a digit.
-bool ReadUpToEightDigits(const char* digits, size_t count, uint64_t& value) {
-  uint64_t v = LoadEight(digits) - 0x3030303030303030;
-  v <<= 8 * (8 - count);  // the bytes after the digits go; zeros lead
-  if (((v + 0x7676767676767676) | v) & 0x8080808080808080) return false;
-  value = EightDigitsValue(v);
-  return true;
-}
-
-#ifdef __SIZEOF_INT128__
-// The value of sixteen decimal digits, eight in each word as
-// EightDigitsValue takes them, first the most significant.
-uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
-#ifdef __SSE2__
-  // Both words at once: pairs, then groups of four, then of eight.
-  const __m128i digits = _mm_set_epi64x(static_cast<int64_t>(last), static_cast<int64_t>(first));
-  const __m128i pairs =
-      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                    _mm_srli_epi16(digits, 8));
-  const __m128i fours = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
-  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours),
-                                        _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000));
-  const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
-  const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  return uint64_t{high} * 100000000 + low;
-#else
-  return EightDigitsValue(first) * 100000000 + EightDigitsValue(last);
-#endif
-}
-
-// ReadUpToEightDigits for 1 to 16 digits from sixteen bytes, with no branch
-// on how many there are.
-bool ReadUpToSixteenDigits(const char* digits, size_t count, uint64_t& value) {
-  using Sixteen = unsigned __int128;
-  // Each half on its own: a byte below '0' borrows only from later bytes.
-  Sixteen v = static_cast<Sixteen>(LoadEight(digits + 8) - 0x30 * kEachByte) << 64 |
-              (LoadEight(digits) - 0x30 * kEachByte);
-  v <<= 8 * (16 - count);  // the bytes after the digits go; zeros lead
-  const uint64_t high = static_cast<uint64_t>(v);
-  const uint64_t low = static_cast<uint64_t>(v >> 64);
-  if ((((high + 0x76 * kEachByte) | high) | ((low + 0x76 * kEachByte) | low)) &
-      (0x80 * kEachByte)) {
-    return false;
-  }
-  value = SixteenDigitsValue(high, low);
-  return true;
-}
-#endif
-
-// Up to 11 digits, eight or sixteen bytes at a time when as many bytes from
-// the first digit may be read (readable_end), else one by one.
-bool ReadDigits(std::string_view digits, const char* readable_end, uint64_t& value) {
-#ifdef __SIZEOF_INT128__
-  if (readable_end - digits.data() >= 16) {
-    return ReadUpToSixteenDigits(digits.data(), digits.size(), value);
-  }
-#endif
-  if (readable_end - digits.data() >= 8) {
-    if (digits.size() <= 8) return ReadUpToEightDigits(digits.data(), digits.size(), value);
-    uint64_t high, low;
-    if (!ReadUpToEightDigits(digits.data(), digits.size() - 8, high) ||
-        !ReadUpToEightDigits(digits.data() + digits.size() - 8, 8, low)) {
-      return false;
-    }
-    value = high * 100000000 + low;
-    return true;
-  }
-  value = 0;
-  for (const char c : digits) {
-    const unsigned digit = static_cast<unsigned char>(c) - '0';
-    if (digit > 9) return false;
-    value = value * 10 + digit;
-  }
-  return true;
-}
-
 // An optional sign and at most 11 digits, the usual decimal value: times
 // 10000 it stays below 2^53, so the double path would be exact too.
-bool ReadPlainInteger(std::string_view text, const char* readable_end, Fixed& value) {
+bool ReadPlainInteger(std::string_view text, Fixed& value) {
   constexpr size_t kExactDigits = 11;
   const bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
   if (text.empty() || text.size() > kExactDigits) return false;
   uint64_t whole;
-  if (!ReadDigits(text, readable_end, whole)) return false;
+  if (!ReadUpToSixteenDigits(text.data(), text.size(), whole)) return false;
   const Fixed magnitude = static_cast<Fixed>(whole) * kFixedScale;
   value = negative ? -magnitude : magnitude;
   return true;
 }
 
 // Valor's ways that need no double, for the values people write; false when
-// the text needs the general reading (nothing raised then). Bytes up to
-// readable_end, past the text's end, may be read but do not count.
-bool ReadUsualValue(std::string_view text, const char* readable_end, Fixed& value) {
+// the text needs the general reading (nothing raised then).
+bool ReadUsualValue(std::string_view text, Fixed& value) {
   if (IsHexadecimalValue(text)) {
     // "0X" alone is 0 too, but the general reading tells it has no digits.
-    return text.size() > 2 && ReadHexValue(text.substr(2), readable_end, value);
+    return text.size() > 2 && ReadHexValue(text.substr(2), value);
   }
-  return ReadPlainInteger(text, readable_end, value);
+  return ReadPlainInteger(text, value);
 }
-
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 
@@ -327,31 +100,14 @@ int32_t AsciiWidth(std::string_view raw_type) {
   return static_cast<int32_t>(width);
 }
 
-// The first eight bytes of text, as LoadEight gives them; those past its end
-// are whatever lies there up to readable_end, or zeros.
-uint64_t FirstEight(std::string_view text, const char* readable_end) {
-  if (readable_end - text.data() >= 8) return LoadEight(text.data());
-  char bytes[8] = {};
-  text.substr(0, 8).copy(bytes, 8);
-  return LoadEight(bytes);
-}
-
-constexpr uint64_t Word(std::string_view bytes) {
-  uint64_t word = 0;
-  for (size_t i = bytes.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(bytes[i]);
-  return word;
-}
-
 // The width of INT8, INT16 or INT32 in any case, or 0: worked out with no
 // branch, as the types of a suite's lines follow no pattern a processor
 // could guess. The type's bytes, "int" folded to lower case, are compared
 // whole; a type of 8 bytes or more is none of these.
-int32_t IntWidth(std::string_view type, const char* readable_end) {
+int32_t IntWidth(std::string_view type) {
   const size_t size = type.size();
-  static constexpr uint64_t kKept[9] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF,
-                                        0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0};
-  const uint64_t kept = kKept[std::min<size_t>(size, 8)];
-  const uint64_t word = (FirstEight(type, readable_end) | 0x202020) & kept;
+  const uint64_t kept = size < 8 ? LowBytes(size) : 0;
+  const uint64_t word = (LoadEight(type.data()) | 0x202020) & kept;
   // A NUL among the type's bytes must not pass for the end of a shorter type.
   const uint64_t key = word | static_cast<uint64_t>(size) << 56;
   // The fourth byte tells the three apart ('8', '1', '3'): one compare.
@@ -365,32 +121,30 @@ int32_t IntWidth(std::string_view type, const char* readable_end) {
 
 // A type written the usual way, with no blanks: INT8, INT16, INT32 in any
 // case, or ASCII[n] with n plain digits. Width 0 for any other spelling.
-FieldType UsualType(std::string_view type, const char* readable_end) {
-  if (const int32_t width = IntWidth(type, readable_end); width != 0) return {width, true};
+FieldType UsualType(std::string_view type) {
+  if (const int32_t width = IntWidth(type); width != 0) return {width, true};
   constexpr size_t kMaxPlainWidthDigits = 9;  // fits int32
   const size_t size = type.size();
   if (size < 8 || size > 7 + kMaxPlainWidthDigits) return {0, false};
   // "ascii[" in one compare: the five letters folded, the bracket as it is.
   constexpr uint64_t kLetters = 0x2020202020;
-  constexpr uint64_t kSix = 0xFFFFFFFFFFFF;
-  if (((LoadEight(type.data()) | kLetters) & kSix) != Word("ascii[") || type[size - 1] != ']') {
+  if (((LoadEight(type.data()) | kLetters) & LowBytes(6)) != Word("ascii[") ||
+      type[size - 1] != ']') {
     return {0, false};
   }
   const std::string_view digits = type.substr(6, size - 7);
   uint64_t width;
   // A width has few digits: eight bytes at a time do.
-  const bool read = digits.size() <= 8 && readable_end - digits.data() >= 8
+  const bool read = digits.size() <= 8
                         ? ReadUpToEightDigits(digits.data(), digits.size(), width)
-                        : ReadDigits(digits, readable_end, width);
+                        : ReadUpToSixteenDigits(digits.data(), digits.size(), width);
   if (!read) return {0, false};
   return {static_cast<int32_t>(width), false};
 }
 
 // What an expectation line's type says; raises the wrong-type error.
-FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
-  if (const FieldType usual = UsualType(raw_type, readable_end); usual.width != 0) {
-    return usual;
-  }
+FieldType ClassifyType(std::string_view raw_type) {
+  if (const FieldType usual = UsualType(raw_type); usual.width != 0) return usual;
   const std::string_view kind = TrimSpaces(raw_type);
   if (EqualsIgnoringCase(kind, "INT8")) return {1, true};
   if (EqualsIgnoringCase(kind, "INT16")) return {2, true};
@@ -398,46 +152,6 @@ FieldType ClassifyType(std::string_view raw_type, const char* readable_end) {
   if (StartsWithIgnoringCase(kind, "ASCII")) return {AsciiWidth(raw_type), false};
   throw WrongFieldTypeError(raw_type);
 }
-
-
-constexpr size_t kBlock = 64;
-
-// Bit i set in marks when bytes[i] is a comma or a LF, in line_feeds when a
-// LF; size is at most 64.
-void MarksIn(const char* bytes, size_t size, uint64_t& marks, uint64_t& line_feeds) {
-#ifdef __SSE2__
-  if (size == kBlock) {
-    marks = line_feeds = 0;
-    for (size_t i = 0; i < kBlock; i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      const __m128i line_feed = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
-      const __m128i mark = _mm_or_si128(line_feed, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
-      marks |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(mark))) << i;
-      line_feeds |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(line_feed))) << i;
-    }
-    return;
-  }
-#endif
-  marks = line_feeds = 0;
-  for (size_t i = 0; i < size; ++i) {
-    line_feeds |= static_cast<uint64_t>(bytes[i] == '\n') << i;
-    marks |= static_cast<uint64_t>(bytes[i] == '\n' || bytes[i] == ',') << i;
-  }
-}
-
-}  // namespace
-
-bool IsHexadecimalValue(std::string_view value) {
-  return value.size() >= 2 && value[0] == '0' && (value[1] | 0x20) == 'x';
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == text.npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-namespace {
 
 // The values of an expectation: after a byte order mark (Notepad starts a
 // UTF-8 file with one: not a field type) and through the first "VALOR:";
@@ -460,8 +174,15 @@ std::string_view ValuesOf(std::string_view expectation, int& lines_before) {
 
 }  // namespace
 
-ExpectationReader::ExpectationReader(std::string_view expectation)
-    : text_(ValuesOf(expectation, lines_before_)) {
+std::string_view TrimSpaces(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == text.npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The values are a suffix of the padded text, so its room follows them.
+ExpectationReader::ExpectationReader(PaddedView expectation)
+    : text_(ValuesOf(expectation.text(), lines_before_)) {
   // Line ends cannot overlap, so the last one decides.
   const size_t last = text_.rfind('\n');
   if (last != text_.npos && last + 1 >= kMaxFieldPosition) throw OverflowError("GetField");
@@ -483,10 +204,9 @@ int LineEndingPastTheLimit(std::string_view expectation) {
 bool ExpectationReader::Next(ExpectedLine& line) {
   if (done_) return false;
   const char* const start = text_.data() + at_;
-  const char* const text_end = text_.data() + text_.size();
   const char* comma[2] = {nullptr, nullptr};
   int commas = 0;
-  const char* end = text_end;
+  const char* end = text_.data() + text_.size();
   const char* line_feed = nullptr;
   bool is_line_feed;
   while (const char* mark = NextMark(is_line_feed)) {
@@ -502,9 +222,8 @@ bool ExpectationReader::Next(ExpectedLine& line) {
   line.number = ++number_;
   line.file_line = lines_before_ + number_;
   line.text = std::string_view(start, end - start);
-  line.readable_end = text_end;
   SplitFields(line, comma, commas, end);
-  line.field = ClassifyType(line.type, text_end);
+  line.field = ClassifyType(line.type);
   return true;
 }
 
@@ -513,8 +232,9 @@ const char* ExpectationReader::NextMark(bool& is_line_feed) {
   while (pending_ == 0) {
     if (next_block_ >= text_.size()) return nullptr;
     block_ = text_.data() + next_block_;
-    MarksIn(block_, std::min(text_.size() - next_block_, kBlock), pending_, line_feeds_);
-    next_block_ += kBlock;
+    MarksOfSixtyFour(block_, std::min(text_.size() - next_block_, kMarkBlock), pending_,
+                     line_feeds_);
+    next_block_ += kMarkBlock;
   }
   const unsigned at = static_cast<unsigned>(__builtin_ctzll(pending_));
   is_line_feed = (line_feeds_ >> at) & 1;
@@ -539,7 +259,7 @@ void ExpectationReader::SplitFields(ExpectedLine& line, const char* const* comma
 }
 
 bool ReadUsualNumber(const ExpectedLine& line, Fixed& value) {
-  return ReadUsualValue(line.value, line.readable_end, value);
+  return ReadUsualValue(line.value, value);
 }
 
 Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form) {
@@ -551,50 +271,11 @@ Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form) {
   return ValorByDouble(line.value, form);
 }
 
-double NumericPrefix(std::string_view text, ValueForm* form) {
-  UnblankedReader in(text);
-  std::string number;
-  if (in.PeekIsOneOf("+-")) in.TakeInto(number);
-  size_t digits = in.TakeDigitsInto(number);
-  if (in.Peek() == '.') {
-    in.TakeInto(number);
-    digits += in.TakeDigitsInto(number);
-  }
-  if (digits == 0) {
-    if (form) *form = ValueForm::kNoNumber;
-    return 0.0;
-  }
-  bool whole = true;
-  if (in.PeekIsOneOf("eE")) {
-    const size_t mantissa_end = number.size();
-    in.TakeInto(number);
-    if (in.PeekIsOneOf("+-")) in.TakeInto(number);
-    if (in.TakeDigitsInto(number) == 0) {
-      number.resize(mantissa_end);
-      whole = false;
-    }
-  }
-  if (form) {
-    *form = whole && in.Peek() < 0 ? ValueForm::kNumber : ValueForm::kTextAfterNumber;
-  }
-  double value;
-  if (ReadShortDecimal(number, value)) return value;
-  return std::strtod(number.c_str(), nullptr);
-}
-
 Fixed Valor(std::string_view text) {
+  const PaddedText padded(text);
   Fixed value;
-  if (ReadUsualValue(text, text.data() + text.size(), value)) return value;
+  if (ReadUsualValue(padded.view().text(), value)) return value;
   return ValorByDouble(text);
-}
-
-Fixed ValorByDouble(std::string_view text, ValueForm* form) {
-  if (IsHexadecimalValue(text)) {
-    const Fixed value = PositionalValue(text.substr(2), 4, HexDigit);
-    if (form) *form = text.size() > 2 ? ValueForm::kNumber : ValueForm::kNoNumber;
-    return value;
-  }
-  return FixedFromDouble(NumericPrefix(text, form));
 }
 
 }  // namespace tester

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "fixed_point.h"
+#include "padded_text.h"
+#include "value_reference.h"
 
 namespace tester {
 
@@ -15,7 +17,8 @@ struct FieldType {
   bool is_number = false;
 };
 
-// One line of an expectation as written, its type already classified.
+// One line of an expectation as written, its type already classified. Made
+// by ExpectationReader: its views lie in a padded text.
 struct ExpectedLine {
   int number = 0;          // 1-based, counted from after "VALOR:"
   int file_line = 0;       // 1-based line of the whole file, for diagnostics
@@ -23,25 +26,18 @@ struct ExpectedLine {
   std::string_view type;   // GetField(text, 1, ","), raw
   std::string_view value;  // GetField(text, 2, ","), raw
   FieldType field;
-  const char* readable_end = nullptr;  // of the whole text: reading ahead is safe
-};
-
-// How an INT line's value text reads as a number.
-enum class ValueForm {
-  kNumber,           // a number and nothing else
-  kNoNumber,         // no number at all: read as 0
-  kTextAfterNumber,  // a number and then other text, which is ignored
 };
 
 // The lines of an expectation: a UTF-8 byte order mark at its very start
-// is skipped, everything up to the first "VALOR:" is dropped, and the rest is split into lines. A line ends at LF, a CR right
-// before the LF belonging to the line end; one line end at the very end of
-// the text adds no empty line. Positions are 16-bit as in GetField: a line
-// end whose LF lies at position 32767 (1-based, counted after "VALOR:") or
-// later raises the overflow error before any line is read.
+// is skipped, everything up to the first "VALOR:" is dropped, and the rest
+// is split into lines. A line ends at LF, a CR right before the LF
+// belonging to the line end; one line end at the very end of the text adds
+// no empty line. Positions are 16-bit as in GetField: a line end whose LF
+// lies at position 32767 (1-based, counted after "VALOR:") or later raises
+// the overflow error before any line is read.
 class ExpectationReader {
  public:
-  explicit ExpectationReader(std::string_view expectation);
+  explicit ExpectationReader(PaddedView expectation);
 
   // The next line, its type classified; false after the last. Raises the
   // wrong-type error, and overflow or invalid argument for an ASCII width.
@@ -53,7 +49,7 @@ class ExpectationReader {
                    const char* end) const;
 
   int lines_before_ = 0;         // file lines that end before the first line
-  std::string_view text_;        // the values, set after lines_before_
+  std::string_view text_;        // the values, set after lines_before_; room follows
   int number_ = 0;               // of the last line read
   size_t at_ = 0;                // where the next line starts
   bool done_ = false;
@@ -76,9 +72,6 @@ bool ReadUsualNumber(const ExpectedLine& line, Fixed& value);
 // reads when form is given. Raises as Valor does.
 Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form);
 
-// Whether a value is read as hexadecimal: it starts with "0X" or "0x".
-bool IsHexadecimalValue(std::string_view value);
-
 // The text without the spaces (only spaces) at its ends, as a type is
 // trimmed before it is classified.
 std::string_view TrimSpaces(std::string_view text);
@@ -86,16 +79,6 @@ std::string_view TrimSpaces(std::string_view text);
 // An expected number: hexadecimal after a "0X" prefix (either case of x;
 // digits 0-9 and A-F only), otherwise the text's leading decimal number.
 Fixed Valor(std::string_view text);
-
-// Valor the way it is defined, through a double for every decimal value and
-// a double per hexadecimal digit; Valor's faster ways must agree with it.
-// form, when given, tells how the text reads.
-Fixed ValorByDouble(std::string_view text, ValueForm* form = nullptr);
-
-// The leading decimal number of a text, read as a double: spaces, tabs and
-// line feeds are ignored anywhere; sign, digits, ".", fraction and an E
-// exponent follow; a text with no number gives 0.
-double NumericPrefix(std::string_view text, ValueForm* form = nullptr);
 
 }  // namespace tester
 

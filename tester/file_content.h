@@ -6,15 +6,21 @@
 #include <memory>
 #include <string_view>
 
+#include "padded_text.h"
+
 namespace tester {
 
 // A file's bytes, read whole into storage that is not zeroed first, so a
-// large dump costs one copy from the system and nothing more.
+// large dump costs one copy from the system and nothing more. The bytes are
+// followed by the room an expectation is read with.
 class FileContent {
  public:
   FileContent() = default;
 
-  std::string_view view() const { return {bytes_.get(), size_}; }
+  std::string_view view() const { return padded().text(); }
+  PaddedView padded() const {
+    return bytes_ ? PaddedView(bytes_.get(), size_) : PaddedView();
+  }
 
   // Fills the content by calling read(into, room) until it returns 0; read
   // returns how many bytes it put at `into` and raises its own errors.
@@ -28,14 +34,18 @@ class FileContent {
       if (content.size_ == content.capacity_) content.Reserve(2 * content.capacity_);
       const size_t got = read(content.bytes_.get() + content.size_,
                               content.capacity_ - content.size_);
-      if (got == 0) return content;
+      if (got == 0) {
+        std::memset(content.bytes_.get() + content.size_, 0, kReadAhead);
+        return content;
+      }
       content.size_ += got;
     }
   }
 
  private:
+  // capacity bytes to read into, and the room after them.
   void Reserve(size_t capacity) {
-    std::unique_ptr<char[]> bigger(new char[capacity]);
+    std::unique_ptr<char[]> bigger(new char[capacity + kReadAhead]);
     if (size_ != 0) std::memcpy(bigger.get(), bytes_.get(), size_);
     bytes_ = std::move(bigger);
     capacity_ = capacity;

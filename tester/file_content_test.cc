@@ -8,6 +8,12 @@
 namespace tester {
 namespace {
 
+// The room for reading ahead after a content's bytes.
+std::string RoomAfter(const FileContent& content) {
+  const std::string_view text = content.padded().text();
+  return std::string(text.data() + text.size(), kReadAhead);
+}
+
 // A file whose size changed since it was opened, handed out in small pieces.
 TEST(FileContentTest, ReadsToTheEndWhateverTheExpectedSize) {
   const struct {
@@ -31,11 +37,14 @@ TEST(FileContentTest, ReadsToTheEndWhateverTheExpectedSize) {
           return taken;
         });
     EXPECT_EQ(content.view(), bytes);
+    EXPECT_EQ(content.padded().text(), bytes);
+    EXPECT_EQ(RoomAfter(content), std::string(kReadAhead, '\0'));
   }
 }
 
 TEST(FileContentTest, AnEmptyContentIsAnEmptyView) {
   EXPECT_EQ(FileContent().view(), "");
+  EXPECT_EQ(RoomAfter(FileContent()), std::string(kReadAhead, '\0'));
 }
 
 }  // namespace

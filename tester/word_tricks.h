@@ -1,0 +1,228 @@
+#ifndef TESTER_WORD_TRICKS_H_
+#define TESTER_WORD_TRICKS_H_
+
+// Word-at-a-time and SSE2 tricks for the check's hot paths. Most load more
+// bytes than they use: call them only where that many bytes are readable
+// (a PaddedView leaves the room). Their other preconditions are asserted.
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace tester {
+
+constexpr uint64_t kEachByte = 0x0101010101010101;
+
+// The value of eight decimal digits, the first in the lowest byte, each
+// byte already less '0'.
+inline uint64_t EightDigitsValue(uint64_t v) {
+  v = v * 10 + (v >> 8);  // pairs of digits
+  return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+}  // namespace tester
+
+// What the platform has: the only place that asks. Below it the tricks are
+// the same everywhere.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+namespace tester {
+
+// Bit i set in marks where bytes[i] is a comma or a LF, in line_feeds where
+// a LF. Reads 16 bytes.
+inline void MarksOfSixteen(const char* bytes, uint32_t& marks, uint32_t& line_feeds) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i line_feed = _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'));
+  const __m128i mark = _mm_or_si128(line_feed, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
+  marks = static_cast<uint32_t>(_mm_movemask_epi8(mark));
+  line_feeds = static_cast<uint32_t>(_mm_movemask_epi8(line_feed));
+}
+
+// The value of sixteen decimal digits, eight in each word as
+// EightDigitsValue takes them, first the most significant: both words at
+// once, pairs, then groups of four, then of eight.
+inline uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
+  const __m128i digits = _mm_set_epi64x(static_cast<int64_t>(last), static_cast<int64_t>(first));
+  const __m128i pairs =
+      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                    _mm_srli_epi16(digits, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours),
+                                        _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000));
+  const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+  const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  return uint64_t{high} * 100000000 + low;
+}
+
+}  // namespace tester
+#else
+namespace tester {
+
+inline void MarksOfSixteen(const char* bytes, uint32_t& marks, uint32_t& line_feeds) {
+  marks = line_feeds = 0;
+  for (unsigned i = 0; i < 16; ++i) {
+    line_feeds |= static_cast<uint32_t>(bytes[i] == '\n') << i;
+    marks |= static_cast<uint32_t>(bytes[i] == '\n' || bytes[i] == ',') << i;
+  }
+}
+
+inline uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
+  return EightDigitsValue(first) * 100000000 + EightDigitsValue(last);
+}
+
+}  // namespace tester
+#endif
+
+#if defined(__SIZEOF_INT128__)
+namespace tester {
+
+// Sixteen bytes as two words, the first byte lowest in low, moved up by
+// `bytes` (0 to 15): those moved past the top are lost, zeros come in.
+inline void ShiftUpSixteen(uint64_t& low, uint64_t& high, unsigned bytes) {
+  using Sixteen = unsigned __int128;
+  const Sixteen v = (static_cast<Sixteen>(high) << 64 | low) << (8 * bytes);
+  low = static_cast<uint64_t>(v);
+  high = static_cast<uint64_t>(v >> 64);
+}
+
+}  // namespace tester
+#else
+namespace tester {
+
+inline void ShiftUpSixteen(uint64_t& low, uint64_t& high, unsigned bytes) {
+  const unsigned bits = 8 * bytes;
+  if (bits >= 64) {
+    high = low << (bits - 64);
+    low = 0;
+  } else if (bits != 0) {
+    high = high << bits | low >> (64 - bits);
+    low <<= bits;
+  }
+}
+
+}  // namespace tester
+#endif
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+namespace tester {
+inline constexpr bool kBigEndianHost = true;
+}  // namespace tester
+#else
+namespace tester {
+inline constexpr bool kBigEndianHost = false;
+}  // namespace tester
+#endif
+
+namespace tester {
+
+// Eight bytes from p, the first in the lowest byte. Reads 8 bytes.
+inline uint64_t LoadEight(const char* p) {
+  uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return kBigEndianHost ? __builtin_bswap64(bytes) : bytes;
+}
+
+// Four bytes from p, the first in the highest byte (big-endian, as the
+// dump's numbers are). Reads 4 bytes.
+inline uint32_t LoadFourBigEndian(const char* p) {
+  uint32_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return kBigEndianHost ? bytes : __builtin_bswap32(bytes);
+}
+
+// A mask of the lowest `count` (0 to 8) bytes of a word.
+inline uint64_t LowBytes(size_t count) {
+  assert(count <= 8);
+  static constexpr uint64_t kKept[9] = {0,           0xFF,           0xFFFF,
+                                        0xFFFFFF,    0xFFFFFFFF,     0xFFFFFFFFFF,
+                                        0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t{0}};
+  return kKept[count];
+}
+
+// Up to eight bytes as LoadEight gives them, for comparing with a load.
+constexpr uint64_t Word(std::string_view bytes) {
+  uint64_t word = 0;
+  for (size_t i = bytes.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(bytes[i]);
+  return word;
+}
+
+// Per byte, 0x80 where the byte (below 0x80) is at least c.
+constexpr uint64_t AtLeast(uint64_t low_bytes, unsigned c) {
+  return (low_bytes + (0x80 - c) * kEachByte) & (0x80 * kEachByte);
+}
+
+// The value of `count` (1 to 8) hexadecimal digits (0-9, A-F) at digits,
+// all at once, as decimal digits are; false when one of them is not such a
+// digit. Reads 8 bytes.
+inline bool ReadUpToEightHexDigits(const char* digits, size_t count, uint64_t& value) {
+  assert(count >= 1 && count <= 8);
+  const uint64_t x = LoadEight(digits);
+  const uint64_t low = x & (0x7F * kEachByte);
+  const uint64_t digit = (AtLeast(low, '0') & ~AtLeast(low, '9' + 1)) |
+                         (AtLeast(low, 'A') & ~AtLeast(low, 'F' + 1));
+  const uint64_t wanted = (0x80 * kEachByte) >> (8 * (8 - count));
+  if (((digit & ~x) & wanted) != wanted) return false;
+  uint64_t v = (x & (0x0F * kEachByte)) + 9 * ((x >> 6) & kEachByte);  // 'A' is 1 + 9
+  v = __builtin_bswap64(v << (8 * (8 - count)));  // the last digit lowest; zeros lead
+  v = (v | (v >> 4)) & 0x00FF00FF00FF00FF;
+  v = (v | (v >> 8)) & 0x0000FFFF0000FFFF;
+  value = (v | (v >> 16)) & 0x00000000FFFFFFFF;
+  return true;
+}
+
+// Per byte of v, already less '0', 0x80 where it is no digit.
+constexpr uint64_t NonDigits(uint64_t v) {
+  return ((v + 0x76 * kEachByte) | v) & (0x80 * kEachByte);
+}
+
+// The value of `count` (1 to 8) decimal digits at digits, all at once: a
+// random mix of value lengths would make a loop's end a guess the processor
+// often gets wrong. False when one of them is not a digit. Reads 8 bytes.
+inline bool ReadUpToEightDigits(const char* digits, size_t count, uint64_t& value) {
+  assert(count >= 1 && count <= 8);
+  uint64_t v = LoadEight(digits) - 0x30 * kEachByte;
+  v <<= 8 * (8 - count);  // the bytes after the digits go; zeros lead
+  if (NonDigits(v) != 0) return false;
+  value = EightDigitsValue(v);
+  return true;
+}
+
+// ReadUpToEightDigits for 1 to 16 digits, with no branch on how many there
+// are. Reads 16 bytes.
+inline bool ReadUpToSixteenDigits(const char* digits, size_t count, uint64_t& value) {
+  assert(count >= 1 && count <= 16);
+  // Each half on its own: a byte below '0' borrows only from later bytes.
+  uint64_t first = LoadEight(digits) - 0x30 * kEachByte;
+  uint64_t last = LoadEight(digits + 8) - 0x30 * kEachByte;
+  ShiftUpSixteen(first, last, static_cast<unsigned>(16 - count));  // zeros lead
+  if ((NonDigits(first) | NonDigits(last)) != 0) return false;
+  value = SixteenDigitsValue(first, last);
+  return true;
+}
+
+constexpr size_t kMarkBlock = 64;
+
+// Bit i set in marks where bytes[i] is a comma or a LF, in line_feeds where
+// a LF, for the first `size` (1 to 64) bytes; the others count as neither.
+// Reads 64 bytes.
+inline void MarksOfSixtyFour(const char* bytes, size_t size, uint64_t& marks,
+                             uint64_t& line_feeds) {
+  assert(size >= 1 && size <= kMarkBlock);
+  marks = line_feeds = 0;
+  for (unsigned i = 0; i < kMarkBlock; i += 16) {
+    uint32_t some_marks, some_line_feeds;
+    MarksOfSixteen(bytes + i, some_marks, some_line_feeds);
+    marks |= uint64_t{some_marks} << i;
+    line_feeds |= uint64_t{some_line_feeds} << i;
+  }
+  const uint64_t wanted = ~uint64_t{0} >> (kMarkBlock - size);
+  marks &= wanted;
+  line_feeds &= wanted;
+}
+
+}  // namespace tester
+
+#endif  // TESTER_WORD_TRICKS_H_
