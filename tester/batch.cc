@@ -90,7 +90,7 @@ class Batch {
     result.permissions = dump_file->Permissions() & expectation_file->Permissions();
     // The dump is read as the check goes, so it may be of any size.
     const FileContent expectation_content = ReadAll(*expectation_file);
-    const std::string_view expectation = expectation_content.view();
+    const PaddedView expectation = expectation_content.padded();
     // A passing test's report is never used: build one only for a failure.
     if (CheckPasses(*dump_file, expectation, &result.warnings) ||
         CompareFile(*dump_file, expectation, result.report)) {
