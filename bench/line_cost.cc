@@ -11,6 +11,7 @@
 
 #include "check.h"
 #include "mixed_test.h"
+#include "padded_text.h"
 
 namespace {
 
@@ -31,12 +32,27 @@ std::vector<MixedTest> MakeTests(bool mixed) {
   return tests;
 }
 
+// A test as the batch holds it: the expectation with its room to read ahead.
+struct HeldTest {
+  std::string dump;
+  tester::PaddedText expectation;
+};
+
+std::vector<HeldTest> Held(const std::vector<MixedTest>& tests) {
+  std::vector<HeldTest> held;
+  for (const MixedTest& test : tests) {
+    held.push_back(HeldTest{test.dump, tester::PaddedText(test.expectation)});
+  }
+  return held;
+}
+
 // Kept out of line, so that callgrind can count it alone.
-__attribute__((noinline)) int CheckAll(const std::vector<MixedTest>& tests,
+__attribute__((noinline)) int CheckAll(const std::vector<HeldTest>& tests,
                                        std::vector<tester::LineWarning>& warnings) {
   int passed = 0;
-  for (const MixedTest& test : tests) {
-    passed += tester::CheckPasses(test.dump, test.expectation, &warnings);
+  for (const HeldTest& test : tests) {
+    tester::MemorySource dump(test.dump);
+    passed += tester::CheckPasses(dump, test.expectation.view(), &warnings);
   }
   return passed;
 }
@@ -48,7 +64,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: line_cost mixed|int8\n");
     return 2;
   }
-  const std::vector<MixedTest> tests = MakeTests(std::strcmp(argv[1], "mixed") == 0);
+  const std::vector<HeldTest> tests = Held(MakeTests(std::strcmp(argv[1], "mixed") == 0));
   std::vector<tester::LineWarning> warnings;
   int passed = CheckAll(tests, warnings);
   if (const char* rounds = std::getenv("ROUNDS")) {

@@ -121,18 +121,24 @@ template <bool kWithWarnings>
   AddWarnings(JudgeNumber<true>(line, found_size, found), warnings);
 }
 
-// CheckLine without a report, for the line most expectations are made of:
-// a usual number is judged by the same definition without an outcome being
-// built, unless it draws a warning. A usual value is a whole number, so its
-// line is sound when it fits the field and the dump holds the field whole.
+[[gnu::noinline, gnu::cold]] void WarnAboutText(const ExpectedLine& line, const DumpField& found,
+                                               std::vector<LineWarning>& warnings) {
+  AddWarnings(JudgeText(line, found), warnings);
+}
+
+// CheckLine without a report: a text and a usual number are judged by the
+// same definitions without an outcome being built, unless they draw a
+// warning (the warnings and the unusual number kept out of their way). A
+// usual value is a whole number, so its line is sound when it fits the
+// field and the dump holds the field whole.
 template <bool kWithWarnings>
 bool CheckUsualLineQuickly(const ExpectedLine& line, DumpStream& dump,
                            std::vector<LineWarning>* warnings) {
   if (!line.field.is_number) {
-    const LineOutcome outcome = JudgeText(
-        line, dump.Take(line.field.width, std::max(line.value.size(), kShownInColumn)));
-    if (kWithWarnings) AddWarnings(outcome, *warnings);
-    return outcome.passed;
+    const DumpField found =
+        dump.Take(line.field.width, std::max(line.value.size(), kShownInColumn));
+    if (kWithWarnings && !TextLineIsSound(line, found.size)) WarnAboutText(line, found, *warnings);
+    return TextLinePasses(line, found);
   }
   size_t found_size;
   const Fixed found = TakeNumber(line, dump, found_size);

@@ -29,11 +29,18 @@ inline bool FitsInField(Fixed whole, int32_t width) {
   return static_cast<uint64_t>(whole) <= static_cast<uint64_t>(LargestInField(width));
 }
 
+// Whether a text line gives no warning: its value and the field found are
+// as long as the field.
+inline bool TextLineIsSound(const ExpectedLine& line, size_t found_size) {
+  const size_t width = static_cast<size_t>(line.field.width);
+  return line.value.size() == width && found_size == width;
+}
+
 // Whether a checked line gives no warning; cheap to tell for the usual line.
 inline bool IsSound(const LineOutcome& outcome) {
   const ExpectedLine& line = *outcome.line;
+  if (!line.field.is_number) return TextLineIsSound(line, outcome.found_size);
   if (outcome.found_size != static_cast<size_t>(line.field.width)) return false;
-  if (!line.field.is_number) return line.value.size() == outcome.found_size;
   return outcome.form == ValueForm::kNumber && FitsInField(outcome.expected, line.field.width) &&
          outcome.expected % kFixedScale == 0;
 }
