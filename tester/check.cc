@@ -92,16 +92,11 @@ LineOutcome Judge(const ExpectedLine& line, DumpStream& dump, size_t keep_text) 
   return JudgeNumber<kWithForm>(line, found_size, found);
 }
 
-// Checks one expectation line; adds its report line when report is given
-// and its doubts when warnings is. Made once for each use, so that a walk
-// without a report or without warnings has no trace of them.
-template <bool kWithReport, bool kWithWarnings>
-bool CheckLine(const ExpectedLine& line, DumpStream& dump, std::string* report,
-               std::vector<LineWarning>* warnings) {
+// Checks one expectation line and adds its report line.
+bool CheckAndReport(const ExpectedLine& line, DumpStream& dump, std::string& report) {
   // Bytes past the value's length and the column's are only counted.
-  const LineOutcome outcome = Judge<kWithWarnings>(line, dump, kShownInColumn);
-  if (kWithReport) AppendReportLine(*report, outcome);
-  if (kWithWarnings) AddWarnings(outcome, *warnings);
+  const LineOutcome outcome = Judge<false>(line, dump, kShownInColumn);
+  AppendReportLine(report, outcome);
   return outcome.passed;
 }
 
@@ -126,13 +121,13 @@ template <bool kWithWarnings>
   AddWarnings(JudgeText(line, found), warnings);
 }
 
-// CheckLine without a report: a text and a usual number are judged by the
+// Checks one expectation line without a report: a text and a usual number are judged by the
 // same definitions without an outcome being built, unless they draw a
 // warning (the warnings and the unusual number kept out of their way). A
 // usual value is a whole number, so its line is sound when it fits the
 // field and the dump holds the field whole.
 template <bool kWithWarnings>
-bool CheckUsualLineQuickly(const ExpectedLine& line, DumpStream& dump,
+bool CheckQuickly(const ExpectedLine& line, DumpStream& dump,
                            std::vector<LineWarning>* warnings) {
   if (!line.field.is_number) {
     const DumpField found =
@@ -153,9 +148,12 @@ bool CheckUsualLineQuickly(const ExpectedLine& line, DumpStream& dump,
   return NumberLinePasses(expected, found, false);
 }
 
+// Made once for each use, so that a walk without a report or without
+// warnings has no trace of them; the report's walk takes no warnings.
 template <bool kWithReport, bool kWithWarnings>
 [[gnu::flatten]] bool Check(ByteSource& source, size_t block_size, PaddedView expectation,
                             std::string* report, std::vector<LineWarning>* warnings) {
+  static_assert(!(kWithReport && kWithWarnings), "the report's walk takes no warnings");
   ExpectationReader lines(expectation);
   if (kWithReport) {
     // A report line is about three times as long as its expectation line;
@@ -169,8 +167,8 @@ template <bool kWithReport, bool kWithWarnings>
   ExpectedLine line;
   while (lines.Next(line)) {
     const bool line_passed =
-        kWithReport ? CheckLine<kWithReport, kWithWarnings>(line, dump, report, warnings)
-                    : CheckUsualLineQuickly<kWithWarnings>(line, dump, warnings);
+        kWithReport ? CheckAndReport(line, dump, *report)
+                    : CheckQuickly<kWithWarnings>(line, dump, warnings);
     passed = line_passed && passed;
   }
   return passed;

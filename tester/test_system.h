@@ -188,7 +188,9 @@ class FakeSystem {
   bool no_color = false;
 
   FakeSystem() = default;
-  FakeSystem(const FakeSystem& other) : disk(other.disk), clock(other.clock) {}
+  // A copy has the files and surroundings, and a display of its own.
+  FakeSystem(const FakeSystem& other)
+      : disk(other.disk), clock(other.clock), no_color(other.no_color) {}
 
   operator System() { return System{disk, display, EnglishPhrase}; }
 
