@@ -5,8 +5,10 @@
 # and against the floor (bench/floor.cc: list, open, read, close, nothing
 # else), in one hyperfine call per batch, as ratios of medians; scriptgen
 # against cat writing as many bytes; time per test at four batch sizes, peak
-# memory and the microbenchmarks.
-# Usage: bash bench/run.sh
+# memory and the microbenchmarks. With BENCH_BEFORE=REVISION, the tester of
+# that commit joins the same hyperfine calls, for rows of before and after
+# side by side.
+# Usage: [BENCH_BEFORE=REVISION] bash bench/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,7 +20,15 @@ bin=$root/build-bench
 data=${BENCH_DATA:-/tmp/harness-bench}
 mkdir -p "$data"
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+trap 'git worktree remove --force "$results/before" 2>/dev/null; rm -rf "$results"' EXIT
+before=
+if [ -n "${BENCH_BEFORE:-}" ]; then
+  git worktree add -q --detach "$results/before" "$BENCH_BEFORE"
+  cmake -S "$results/before" -B "$results/build-before" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$results/build-before" -j"$(nproc)" --target tester >/dev/null
+  before=$results/build-before/tester/tester
+fi
 
 make_once() {  # folder, then make_data's arguments after the folder
   local dir=$data/$1 kind=$2
@@ -77,19 +87,29 @@ ratio() { echo "$1 / $2" | bc -l; }
 cat_all='cd "$0" && printf "%s\0" *.s.map *.tst | xargs -0 cat >/dev/null'
 
 
-# tester, cat and the floor on one folder, in one hyperfine call.
+# tester, cat and the floor on one folder, in one hyperfine call; with
+# BENCH_BEFORE, the earlier tester too.
 compare() {  # label, folder, runs
   local label=$1 dir=$data/$2 runs=$3
-  measure --warmup 1 --runs "$runs" --export-csv "$results/$2.csv" \
-    "$(command_line "$bin/tester/tester" "$dir!*!/dev/null")" \
-    "$(command_line bash -c "$cat_all" "$dir")" \
+  local commands=(
+    "$(command_line "$bin/tester/tester" "$dir!*!/dev/null")"
+    "$(command_line bash -c "$cat_all" "$dir")"
     "$(command_line "$bin/bench/floor" "$dir")"
+  )
+  [ -n "$before" ] && commands+=("$(command_line "$before" "$dir!*!/dev/null")")
+  measure --warmup 1 --runs "$runs" --export-csv "$results/$2.csv" "${commands[@]}"
   local t c f
   t=$(median "$results/$2.csv" 1)
   c=$(median "$results/$2.csv" 2)
   f=$(median "$results/$2.csv" 3)
-  printf '%-40s tester %7.3f s  cat %7.3f s  floor %7.3f s  /cat %5.2f  /floor %5.2f\n' \
+  printf '%-40s tester %7.3f s  cat %7.3f s  floor %7.3f s  /cat %5.2f  /floor %5.2f' \
     "$label" "$t" "$c" "$f" "$(ratio "$t" "$c")" "$(ratio "$t" "$f")"
+  if [ -n "$before" ]; then
+    local b
+    b=$(median "$results/$2.csv" 4)
+    printf '  before %7.3f s  /before %5.2f' "$b" "$(ratio "$t" "$b")"
+  fi
+  printf '\n'
 }
 
 echo
