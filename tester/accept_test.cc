@@ -216,6 +216,17 @@ TEST_F(AcceptCommandTest, RefusalsLeaveTheFileAndFailTheRun) {
   fake_.disk.AddTest("short", "VALO\x28", "INT8,41\r\nINT32,?");
   fake_.disk.AddTest("err", "VALO\x28", "INT64,1");
   EXPECT_EQ(CommandLineMain(fake_, {"-q", "--accept", "d!*!run.log"}), kExitSomeNotPassed);
+
+  // A '?' that reads as the 0 found passes, but stays unfilled when its
+  // file is refused: the run fails all the same.
+  FakeSystem passing;
+  passing.disk.AddTest("zero", std::string("VALO\0", 5), "INT8,?");
+  passing.disk.permissions["d\\zero.tst"] = 0444;
+  EXPECT_EQ(CommandLineMain(passing, {"-q", "d!*!run.log"}), kExitAllPassed);
+  EXPECT_EQ(CommandLineMain(passing, {"-q", "--accept", "d!*!run.log"}), kExitSomeNotPassed);
+  EXPECT_EQ(CommandLineMain(passing, {"-q", "--accept", "--dry-run", "d!*!run.log"}),
+            kExitAllPassed)
+      << "a dry run keeps the run's status";
   EXPECT_EQ(fake_.disk.files["d\\link.tst"], "INT8,42");
   EXPECT_EQ(fake_.disk.files["d\\short.tst"], "INT8,41\r\nINT32,?");
   const std::string shown = fake_.display.summary_shown;

@@ -282,7 +282,8 @@ int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules) {
       (rules.empty_is_trouble && counts.total == 0)) {
     return kExitTrouble;
   }
-  const bool passed = counts.passed == counts.total || rules.all_accepted;
+  const bool passed =
+      (counts.passed == counts.total || rules.all_accepted) && !rules.acceptance_refused;
   const bool warned = rules.strict && outcome.warnings > 0;
   return passed && !warned ? kExitAllPassed : kExitSomeNotPassed;
 }

@@ -72,12 +72,16 @@ struct ExitRules {
   // Every test that did not pass had its expectation accepted, and so
   // passes now.
   bool all_accepted = false;
+  // The acceptance refused a file: what it was asked to fill in stays
+  // unfilled, so the run fails even when every test passed.
+  bool acceptance_refused = false;
 };
 
 // The one place that turns a run into its exit status: 2 when the batch
 // could not run, the log or a result file could not be written, or (by the
-// rules) nothing matched; else 0 when every test passed or was accepted and,
-// under strict rules, no line drew a warning; else 1.
+// rules) nothing matched; else 0 when every test passed or was accepted, the
+// acceptance refused no file and, under strict rules, no line drew a
+// warning; else 1.
 int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules = {});
 
 // Where the block meant for the run log went when the log could not take it.

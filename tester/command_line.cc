@@ -192,19 +192,20 @@ bool WriteJUnit(const System& system, const std::string& path,
   }
 }
 
-// Accepts the values found and tells what changed; true when every test
-// that did not pass had its expectation accepted. A dry run changes
-// nothing, and so accepts nothing.
-bool AcceptAfterTheRun(const System& system, const CommandLine& line,
-                       const BatchArguments& parts, const AcceptanceCandidates& candidates) {
+// Accepts the values found, tells what changed and sets what the
+// acceptance decides of the exit status. A dry run changes nothing, and so
+// accepts and refuses nothing: the run's status stands.
+void AcceptAfterTheRun(const System& system, const CommandLine& line,
+                       const BatchArguments& parts, const AcceptanceCandidates& candidates,
+                       ExitRules& rules) {
   const AcceptanceRun run =
       AcceptExpectations(system, parts.directory, candidates, line.dry_run);
   system.display.ShowSummary(run.Closing(line.dry_run));
-  if (line.dry_run || candidates.unchecked() != 0 || run.refused_files != 0) return false;
-  for (const std::string& base : candidates.failed()) {
-    if (run.accepted.count(base) == 0) return false;
-  }
-  return true;
+  if (line.dry_run) return;
+  rules.acceptance_refused = run.refused_files != 0;
+  rules.all_accepted = candidates.unchecked() == 0 &&
+                       std::all_of(candidates.failed().begin(), candidates.failed().end(),
+                                   [&run](const std::string& base) { return run.accepted.count(base) != 0; });
 }
 
 // Whether a result file written to path would land in standard output.
@@ -266,7 +267,7 @@ int RunBatch(const System& system, const Surroundings& surroundings, const Comma
   std::string account = line.quiet ? summary.Warnings() : summary.Text(outcome);
   if (line.strict) account += StrictFailure(outcome.warnings);
   system.display.ShowSummary(account);
-  if (line.accept) rules.all_accepted = AcceptAfterTheRun(system, line, parts, candidates);
+  if (line.accept) AcceptAfterTheRun(system, line, parts, candidates, rules);
   return ExitStatus(outcome, rules);
 }
 
