@@ -249,6 +249,13 @@ xmllint --noout "$work/out" 2>/dev/null || fail "standard output is not the XML:
 grep -q '^TOTALES' "$work/run/d.log.recuperado" || fail "the block was not saved beside the log"
 grep -qx "tester: the run log could not be written: cannot open 'd.log': Is a directory" "$work/err" ||
   fail "message: $(cat "$work/err")"
+# A tab or a line feed in the log's path cannot break the message's lines.
+mkdir "$work/run/d"$'\t'"x"$'\n'"y.log"
+run -q $'t!*!d\tx\ny.log'
+expect_status 2
+[ "$(wc -l <"$work/err")" = 2 ] || fail "message lines: $(cat "$work/err")"
+grep -qxF "tester: the run log could not be written: cannot open 'd\x09x\x0Ay.log': Is a directory" "$work/err" ||
+  fail "message: $(cat "$work/err")"
 end
 
 begin a_directory_ending_in_a_separator

@@ -21,10 +21,13 @@ class Display {
   // shown whole.
   virtual void ShowMessage(std::string_view text) = 0;
 
-  // Errors told together, in order: on a terminal each is a line of its
-  // own, on the desktop they share one box.
+  // An error, laid out as it is (a usage error may take several lines).
+  virtual void ShowError(std::string_view text) = 0;
+
+  // Errors told together, in order, each of one line: on a terminal each is
+  // a line of its own (a line feed or tab in a path is shown escaped), on
+  // the desktop they share one box.
   virtual void ShowErrors(const std::vector<std::string>& texts) = 0;
-  void ShowError(std::string_view text) { ShowErrors({std::string(text)}); }
 
   // The account of a finished run, for a person to read.
   virtual void ShowSummary(std::string_view text) = 0;

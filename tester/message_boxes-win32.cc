@@ -35,6 +35,8 @@ class MessageBoxes : public Display {
     MessageBoxA(nullptr, std::string(text).c_str(), kTitle, MB_OK | MB_ICONINFORMATION);
   }
 
+  void ShowError(std::string_view text) override { ShowErrors({std::string(text)}); }
+
   // One box, a blank line between the texts.
   void ShowErrors(const std::vector<std::string>& texts) override {
     std::string text;

@@ -69,10 +69,15 @@ class Terminal : public Display {
   }
 
   // Paths and options in the texts come from the user and the disk.
+  void ShowError(std::string_view text) override {
+    count_.Clear();
+    std::fprintf(stderr, "tester: %s\n", TerminalText(text, /*keep_layout=*/true).c_str());
+  }
+
   void ShowErrors(const std::vector<std::string>& texts) override {
     count_.Clear();
     for (const std::string& text : texts) {
-      std::fprintf(stderr, "tester: %s\n", TerminalText(text, /*keep_layout=*/true).c_str());
+      std::fprintf(stderr, "tester: %s\n", TerminalText(text).c_str());
     }
   }
 

@@ -157,6 +157,7 @@ class FakeDisplay : public Display {
   FakeDisplay& operator=(const FakeDisplay&) = delete;
 
   void ShowMessage(std::string_view text) override { messages_shown += text; }
+  void ShowError(std::string_view text) override { errors_shown += text; }
   void ShowErrors(const std::vector<std::string>& texts) override {
     for (size_t i = 0; i < texts.size(); ++i) errors_shown += (i ? "\n" : "") + texts[i];
   }
