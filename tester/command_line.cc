@@ -219,6 +219,8 @@ bool ReachesStandardOutput(FileSystem& files, const std::string& path) {
 std::string JUnitClash(FileSystem& files, const std::string& junit,
                        const std::vector<std::string>& files_of_the_run) {
   const std::string where = junit == "-" ? "/dev/stdout" : junit;
+  // Whatever reaches the null device is lost anyway: nothing clashes there.
+  if (files.SameFile(where, "/dev/null")) return "";
   for (const std::string& file : files_of_the_run) {
     if (files.SameFile(where, file)) {
       return "the JUnit file '" + junit + "' would replace '" + file +

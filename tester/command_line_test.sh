@@ -201,6 +201,15 @@ for case in "to-log.xml|new.log|t!*!new.log" "to-dif.xml|t/a.dif|t!*!run.log" "-
   [ ! -e "$work/run/new.log" ] && [ ! -e "$work/run/t/a.dif" ] && [ ! -s "$work/out" ] ||
     fail "$target: something was written"
 done
+# The null device takes both the log and the XML: nothing is lost there.
+rm -rf "$work/run" && mkdir "$work/run"
+failing_test_and_log
+status=0
+(cd "$work/run" && "$tester" -q --junit - 't!*!/dev/null' >/dev/null 2>"$work/err") || status=$?
+expect_status 1
+status=0
+(cd "$work/run" && "$tester" -q --junit /dev/null 't!*!/dev/null' 2>"$work/err") || status=$?
+expect_status 1
 # A link that leads nowhere yet, and to no file of the run, stays a link.
 rm -rf "$work/run" && mkdir "$work/run"
 failing_test_and_log
