@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <new>
 
 #include "check.h"
@@ -26,6 +28,12 @@ std::string_view WithoutBlanks(std::string_view value) {
   const size_t first = value.find_first_not_of(" \t");
   if (first == value.npos) return value.substr(value.size());
   return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
+// Whether a line waits for its value to be filled in: "?", blanks around
+// it kept where they are for a number.
+bool WaitsForValue(const ExpectedLine& line) {
+  return (line.field.is_number ? WithoutBlanks(line.value) : line.value) == "?";
 }
 
 // The bytes acceptance replaces: a text's whole value, a number's without
@@ -64,7 +72,7 @@ std::string ProblemWith(const LineOutcome& outcome) {
     }
     return "";
   }
-  if (line.value == "?" || outcome.form == ValueForm::kNumber) return "";
+  if (WaitsForValue(line) || outcome.form == ValueForm::kNumber) return "";
   return NumberValueProblem(outcome);
 }
 
@@ -107,7 +115,7 @@ Acceptance AcceptValues(ByteSource& dump, PaddedView expectation) {
   bool changes = false;
   CheckEachLine(dump, expectation, kLongestValue + 1, [&](const LineOutcome& outcome) {
     const ExpectedLine& line = *outcome.line;
-    const bool wanted = !outcome.passed || line.value == "?";
+    const bool wanted = !outcome.passed || WaitsForValue(line);
     changes = changes || wanted;
     if (outcome.PastTheEnd()) {
       cut_off.push_back(Refusal{line.file_line, kCutOffDump});
@@ -161,19 +169,26 @@ std::optional<Refusal> ReadBack(ByteSource& dump, std::string_view new_text,
 
 void AcceptanceCandidates::TestDone(const TestResult& result) {
   const Outcome outcome = result.verdicts.front().outcome;
-  if (outcome == Outcome::kDifferences) {
-    failed_.insert(result.base);
-    LookAt(result.base);
-  } else if (outcome == Outcome::kPassed) {
-    if (!result.warnings.empty()) LookAt(result.base);
-  } else {
+  if (outcome != Outcome::kDifferences && outcome != Outcome::kPassed) {
     ++unchecked_;
+    return;
   }
+  if (outcome == Outcome::kDifferences) failed_.insert(result.name);
+  const auto [at, added] = index_.emplace(result.expectation_path, read_.size());
+  if (added) {
+    read_.push_back(ReadExpectation{result.expectation_path, {}});
+    wanted_.push_back(false);
+  }
+  read_[at->second].readers.push_back({result.name, result.dump_path});
+  if (outcome == Outcome::kDifferences || !result.warnings.empty()) wanted_[at->second] = true;
 }
 
-// Sources a.s and a.v2.s share a.tst: it is looked at once.
-void AcceptanceCandidates::LookAt(const std::string& base) {
-  if (seen_.insert(base).second) to_look_at_.push_back(base);
+std::vector<const ReadExpectation*> AcceptanceCandidates::to_look_at() const {
+  std::vector<const ReadExpectation*> wanted;
+  for (size_t i = 0; i < read_.size(); ++i) {
+    if (wanted_[i]) wanted.push_back(&read_[i]);
+  }
+  return wanted;
 }
 
 std::string AcceptanceRun::Closing(bool dry_run) const {
@@ -205,49 +220,107 @@ std::string ChangeLines(const std::string& path, const std::vector<AcceptedValue
   return lines;
 }
 
-// The values for one test, read back and written; the refusals otherwise.
-std::vector<Refusal> AcceptOne(const System& system, const std::string& path,
-                               const std::string& dump_path, bool dry_run,
-                               int32_t& values) {
-  const auto dump = system.files.OpenOrCreate(dump_path);
-  const FileContent expectation = ReadAll(*system.files.OpenOrCreate(path));
-  const Acceptance acceptance = AcceptValues(*dump, expectation.padded());
-  if (!acceptance.refusals.empty() || acceptance.values.empty()) return acceptance.refusals;
-  const std::string text = WithAcceptedValues(expectation.view(), acceptance.values);
-  if (auto refusal = ReadBack(*dump, text, acceptance.values)) {
-    return {*refusal};
+using Reader = ReadExpectation::Reader;
+
+// What one test that reads the expectation would make of it.
+struct ReaderAcceptance {
+  const Reader* reader;
+  std::unique_ptr<InputFile> dump;
+  Acceptance acceptance;
+  std::string text;  // the expectation with its values in place
+};
+
+std::unique_ptr<InputFile> OpenExisting(FileSystem& files, const std::string& path) {
+  auto file = files.OpenIfPresent(path);
+  if (!file) throw RefusedFileError(0, "'" + path + "' is gone since it was checked");
+  return file;
+}
+
+// The value a line would hold for one reader: the one it accepts, else
+// the old one.
+std::string_view ValueAt(const ReaderAcceptance& one, int file_line, std::string_view old_value) {
+  for (const AcceptedValue& value : one.acceptance.values) {
+    if (value.file_line == file_line) return value.new_value;
   }
-  system.files.ReplaceRegularFile(path, text, dry_run, [&] {
-    system.display.ShowSummary(ChangeLines(path, acceptance.values));
+  return old_value;
+}
+
+// Why tests that share an expectation cannot all have it filled: at the
+// first line where they would write different values, what each found.
+std::optional<Refusal> Disagreement(const std::vector<ReaderAcceptance>& readers) {
+  std::map<int, std::string_view> old_values;  // of every line any reader changes
+  for (const ReaderAcceptance& one : readers) {
+    for (const AcceptedValue& value : one.acceptance.values) {
+      old_values.emplace(value.file_line, value.old_value);
+    }
+  }
+  for (const auto& [file_line, old_value] : old_values) {
+    const std::string_view first = ValueAt(readers.front(), file_line, old_value);
+    const bool same = std::all_of(readers.begin(), readers.end(), [&](const ReaderAcceptance& one) {
+      return ValueAt(one, file_line, old_value) == first;
+    });
+    if (same) continue;
+    std::string found;
+    for (const ReaderAcceptance& one : readers) {
+      found += (found.empty() ? "" : ", ") + one.reader->name + " " +
+               std::string(ValueAt(one, file_line, old_value));
+    }
+    return Refusal{file_line, "the tests that share this expectation found different values (" +
+                                  found + ")"};
+  }
+  return std::nullopt;
+}
+
+// The values for one expectation, agreed by every test that reads it, read
+// back against each dump and written; the refusals otherwise.
+std::vector<Refusal> AcceptOne(const System& system, const ReadExpectation& file, bool dry_run,
+                               int32_t& values) {
+  const FileContent expectation = ReadAll(*OpenExisting(system.files, file.path));
+  std::vector<ReaderAcceptance> readers;
+  for (const Reader& reader : file.readers) {
+    ReaderAcceptance one{&reader, OpenExisting(system.files, reader.dump_path), {}, {}};
+    one.acceptance = AcceptValues(*one.dump, expectation.padded());
+    if (!one.acceptance.refusals.empty()) return one.acceptance.refusals;
+    one.text = WithAcceptedValues(expectation.view(), one.acceptance.values);
+    readers.push_back(std::move(one));
+  }
+  if (auto refusal = Disagreement(readers)) return {*refusal};
+  const ReaderAcceptance& first = readers.front();
+  if (first.acceptance.values.empty()) return {};
+  for (ReaderAcceptance& one : readers) {
+    if (auto refusal = ReadBack(*one.dump, first.text, first.acceptance.values)) {
+      return {*refusal};
+    }
+  }
+  system.files.ReplaceRegularFile(file.path, first.text, dry_run, [&] {
+    system.display.ShowSummary(ChangeLines(file.path, first.acceptance.values));
   });
-  values = static_cast<int32_t>(acceptance.values.size());
+  values = static_cast<int32_t>(first.acceptance.values.size());
   return {};
 }
 
 }  // namespace
 
-AcceptanceRun AcceptExpectations(const System& system, const std::string& directory,
-                                 const AcceptanceCandidates& candidates, bool dry_run) {
+AcceptanceRun AcceptExpectations(const System& system, const AcceptanceCandidates& candidates,
+                                 bool dry_run) {
   AcceptanceRun run;
-  for (const std::string& base : candidates.to_look_at()) {
-    const std::string stem = JoinPath(system.files, directory, base);
-    const std::string path = stem + ".tst";
+  for (const ReadExpectation* file : candidates.to_look_at()) {
     std::vector<Refusal> refusals;
     int32_t values = 0;
     try {
-      refusals = AcceptOne(system, path, stem + ".s.map", dry_run, values);
+      refusals = AcceptOne(system, *file, dry_run, values);
     } catch (const Error& error) {
       refusals = {Refusal{0, error.description}};
     } catch (const std::bad_alloc&) {
       refusals = {Refusal{0, std::string(system.words(Phrase::kNotEnoughMemory))}};
     }
     if (!refusals.empty()) {
-      system.display.ShowSummary(RefusalLines(path, refusals));
+      system.display.ShowSummary(RefusalLines(file->path, refusals));
       ++run.refused_files;
     } else if (values > 0) {
       run.values += values;
       ++run.files;
-      run.accepted.insert(base);
+      for (const Reader& reader : file->readers) run.accepted.insert(reader.name);
     }
   }
   return run;

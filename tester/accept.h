@@ -2,6 +2,7 @@
 #define TESTER_ACCEPT_H_
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,24 +56,36 @@ std::string WithAcceptedValues(std::string_view expectation,
 std::optional<Refusal> ReadBack(ByteSource& dump, std::string_view new_text,
                                 const std::vector<AcceptedValue>& values);
 
-// Notes, as the batch goes, which tests acceptance must look at: those
-// whose check failed, and passing ones with warnings (a "?" value always
-// draws one, unless it already matches). Others are not read again.
+// An expectation and every test whose check read it: variants of a test
+// may share one.
+struct ReadExpectation {
+  struct Reader {
+    std::string name;  // the test's, as the log gives it
+    std::string dump_path;
+  };
+  std::string path;
+  std::vector<Reader> readers;  // in log order
+};
+
+// Notes, as the batch goes, which expectations acceptance must look at:
+// those of a test whose check failed, and those that drew warnings (a "?"
+// value always draws one, unless it already matches), with every checked
+// test that read them. Others are not read again.
 class AcceptanceCandidates : public BatchObserver {
  public:
   void TestDone(const TestResult& result) override;
 
-  const std::vector<std::string>& to_look_at() const { return to_look_at_; }
+  // The expectations to look at, in the order the log first names them.
+  std::vector<const ReadExpectation*> to_look_at() const;
   const std::set<std::string>& failed() const { return failed_; }
   // Tests that ended in an error or lack a file: acceptance cannot help them.
   int32_t unchecked() const { return unchecked_; }
 
  private:
-  void LookAt(const std::string& base);
-
-  std::vector<std::string> to_look_at_;  // bases, in log order, each once
-  std::set<std::string> seen_;
-  std::set<std::string> failed_;         // bases whose check failed
+  std::vector<ReadExpectation> read_;  // in the order the log first names them
+  std::vector<bool> wanted_;           // of each of read_
+  std::map<std::string, size_t> index_;  // of a path in read_
+  std::set<std::string> failed_;       // names of tests whose check failed
   int32_t unchecked_ = 0;
 };
 
@@ -81,19 +94,20 @@ struct AcceptanceRun {
   int32_t values = 0;
   int32_t files = 0;
   int32_t refused_files = 0;
-  std::set<std::string> accepted;  // bases whose expectation took new values
+  std::set<std::string> accepted;  // tests whose expectation took new values
   // "accepted: N values in M expectation files"; "would accept: ..." for a
   // dry run, whose counts are those of a run whose writes all succeed.
   std::string Closing(bool dry_run) const;
 };
 
-// Rewrites the expectation of every checked test whose values change, each
-// file replaced whole and only once its new text passes; with dry_run only
-// says what it would do. Each file's change lines (FILE:LINE: TYPE OLD ->
-// NEW) are shown as soon as it is replaced, a refused file's reasons
-// instead.
-AcceptanceRun AcceptExpectations(const System& system, const std::string& directory,
-                                 const AcceptanceCandidates& candidates, bool dry_run);
+// Rewrites every expectation to look at whose values change, each file
+// replaced whole and only once its new text passes against the dump of
+// every test that reads it; an expectation that tests share is filled only
+// where they all found the same values. With dry_run only says what it
+// would do. Each file's change lines (FILE:LINE: TYPE OLD -> NEW) are shown
+// as soon as it is replaced, a refused file's reasons instead.
+AcceptanceRun AcceptExpectations(const System& system, const AcceptanceCandidates& candidates,
+                                 bool dry_run);
 
 }  // namespace tester
 

@@ -194,11 +194,21 @@ TEST_F(AcceptCommandTest, ADryRunSaysWhatWouldChangeAndChangesNothing) {
   fake_.disk.AddTest("b", "VALO\x28", "INT8,40");
   fake_.disk.AddTest("ro", "VALO\x28", "INT8,41");
   fake_.disk.permissions["d\\ro.tst"] = 0444;
-  EXPECT_EQ(CommandLineMain(fake_, {"--accept", "--dry-run", "-q", "d!*!run.log"}),
+  fake_.disk.listed.push_back("nodump.s");
+  fake_.disk.AddTest("notst", "VALO\x28", "");
+  fake_.disk.files.erase("d\\notst.tst");
+  const auto files_before = fake_.disk.files;
+  EXPECT_EQ(CommandLineMain(fake_, {"--accept", "--dry-run", "-q", "--junit", "r.xml",
+                                    "d!*!run.log"}),
             kExitSomeNotPassed)
       << "the status of the run as it stands";
-  EXPECT_EQ(fake_.disk.files["d\\a.tst"], "INT8,42");
+  EXPECT_EQ(fake_.disk.files, files_before)
+      << "no report, log block, JUnit file, empty dump or expectation";
   EXPECT_EQ(fake_.display.summary_shown,
+            "would write the report 'd\\a.dif'\n"
+            "would write the report 'd\\ro.dif'\n"
+            "would write the run's block to the log 'run.log'\n"
+            "would write the JUnit file 'r.xml'\n"
             "d\\a.tst:1: INT8 42 -> 40\n"
             "d\\ro.tst: not accepted: 'd\\ro.tst' is read-only\n"
             "would accept: 1 value in 1 expectation file\n");

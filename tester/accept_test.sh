@@ -52,12 +52,33 @@ sums() { (cd "$1" && md5sum -- *.tst *.real *.other *.s.map *.s | sort); }
 
 begin dry_run_changes_nothing
 make_fixture "$work/dry"
+: >"$work/dry/nodump.s"
+: >"$work/dry/notst.s" && printf 'VALO\x01' >"$work/dry/notst.s.map"
+(cd "$work/dry" && find . | sort) >"$work/before.names"
 sums "$work/dry" >"$work/before"
-"$tester" -q --accept --dry-run "$work/dry!*!$work/dry.log" 2>"$work/dry.all"
+"$tester" -q --accept --dry-run --junit "$work/dry.xml" "$work/dry!*!$work/dry.log" \
+  2>"$work/dry.all"
 status=$?
-grep -v ': warning: ' "$work/dry.all" >"$work/dry.err"
+grep -v ': warning: \|^would write ' "$work/dry.all" >"$work/dry.err"
 [ "$status" = 1 ] || fail "exit status $status"
 sums "$work/dry" | cmp -s - "$work/before" || fail "files changed"
+(cd "$work/dry" && find . | sort) | cmp -s - "$work/before.names" ||
+  fail "files made: $(cd "$work/dry" && find . | sort | diff "$work/before.names" -)"
+[ ! -e "$work/dry.log" ] && [ ! -e "$work/dry.xml" ] || fail "a log or JUnit file was written"
+cat >"$work/expected.would" <<END
+would write the report '$work/dry/a.dif'
+would write the report '$work/dry/b.dif'
+would write the report '$work/dry/c.dif'
+would write the report '$work/dry/d.dif'
+would write the report '$work/dry/e.dif'
+would write the report '$work/dry/f.dif'
+would write the report '$work/dry/g.dif'
+would write the report '$work/dry/h.dif'
+would write the run's block to the log '$work/dry.log'
+would write the JUnit file '$work/dry.xml'
+END
+grep '^would write ' "$work/dry.all" | cmp -s - "$work/expected.would" ||
+  fail "what it would write: $(grep '^would write ' "$work/dry.all")"
 grep -q '^would accept: 5 values in 3 expectation files$' "$work/dry.err" || fail "$(cat "$work/dry.err")"
 ! grep -q '^accepted' "$work/dry.err" || fail "a dry run says 'accepted'"
 # Whose tests all would pass: still the status of the run as it stands.

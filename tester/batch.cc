@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -49,17 +50,19 @@ class Batch {
     ++counts_.total;
     const double start = Now();
     TestResult result;
-    result.base = name;
+    result.name = name;
     try {
-      result.base = std::string(GetField(name, 1, "."));
-      Check(result);
+      const TestFiles test = FilesOfTest(files_, directory_, name);
+      result.name = test.name;
+      Check(test, result);
     } catch (const Error& error) {
+      result.error_line = error.file_line;
       Record(result, Outcome::kError, error.description);
     } catch (const std::bad_alloc&) {
       // One test too big for the memory there is must not cost the others.
       Record(result, Outcome::kError, std::string(system_.words(Phrase::kNotEnoughMemory)));
     }
-    warnings_ += static_cast<int32_t>(result.warnings.size());
+    KeepNewWarnings(result);
     if (settings_.observers.empty()) return;
     result.seconds = Now() - start;
     for (BatchObserver* observer : settings_.observers) observer->TestDone(result);
@@ -74,16 +77,15 @@ class Batch {
   double Now() const { return settings_.clock ? settings_.clock() : 0; }
 
   // Files close in reverse order of opening: expectation, then dump.
-  void Check(TestResult& result) {
-    const std::string& base = result.base;
-    const auto dump_file = files_.OpenOrCreate(PathOf(base, ".s.map"));
-    if (dump_file->Size() == 0) {
+  void Check(const TestFiles& test, TestResult& result) {
+    result.dump_path = test.dump;
+    const auto dump_file = OpenTestFile(test.dump);
+    if (!dump_file || dump_file->Size() == 0) {
       Record(result, Outcome::kNoDump, "No se encontro .map");
       return;
     }
-    result.expectation_path = PathOf(base, ".tst");
-    const auto expectation_file = files_.OpenOrCreate(result.expectation_path);
-    if (expectation_file->Size() == 0) {
+    const auto expectation_file = OpenExpectation(test, result.expectation_path);
+    if (!expectation_file || expectation_file->Size() == 0) {
       Record(result, Outcome::kNoExpectation, "No se encontro .tst");
       return;
     }
@@ -98,15 +100,46 @@ class Batch {
       return;
     }
     Record(result, Outcome::kDifferences,
-           "HUBO DIFERENCIAS (ver archivo " + base + ".dif)");
+           "HUBO DIFERENCIAS (ver archivo " + test.name + ".dif)");
+    result.report_path = test.report;
+    if (settings_.dry_run) return;
     // The old report is replaced, not deleted first: should the new one
     // fail to be written, the old one is not lost as well.
-    files_.WriteWhole(PathOf(base, ".dif"), result.report, result.permissions,
-                         WriteFallback::kInPlace);
+    files_.WriteWhole(test.report, result.report, result.permissions, WriteFallback::kInPlace);
   }
 
-  std::string PathOf(const std::string& base, std::string_view extension) const {
-    return JoinPath(files_, directory_, base).append(extension);
+  // A test's own expectation, else the one its variants share.
+  std::unique_ptr<InputFile> OpenExpectation(const TestFiles& test, std::string& path) {
+    if (test.MayShareExpectation()) {
+      path = test.own_expectation;
+      if (auto file = files_.OpenIfPresent(path)) return file;
+    }
+    path = test.shared_expectation;
+    return OpenTestFile(path);
+  }
+
+  // The file, or nullptr when there is none: then an empty one is left in
+  // its place, so that a later run finds the test the same way, except in
+  // a dry run or where no file can be made (a read-only share). Either
+  // way the file is missing, not a failure of the test.
+  std::unique_ptr<InputFile> OpenTestFile(const std::string& path) {
+    if (auto file = files_.OpenIfPresent(path)) return file;
+    if (settings_.dry_run) return nullptr;
+    try {
+      return files_.OpenOrCreate(path);
+    } catch (const Error&) {
+      return nullptr;
+    }
+  }
+
+  // Variants that share an expectation draw its warnings once.
+  void KeepNewWarnings(TestResult& result) {
+    for (const LineWarning& warning : result.warnings) {
+      if (told_.insert(WarningLine(result.expectation_path, warning)).second) {
+        result.new_warnings.push_back(warning);
+      }
+    }
+    warnings_ += static_cast<int32_t>(result.new_warnings.size());
   }
 
   // One log line and one count for the test.
@@ -114,7 +147,7 @@ class Batch {
     ++CounterOf(outcome);
     result.verdicts.push_back(Verdict{outcome, std::move(detail)});
     log_text_.append("Archivo:");
-    AppendLogWords(log_text_, result.base, result.verdicts.back());
+    AppendLogWords(log_text_, result.name, result.verdicts.back());
     log_text_.append(kCrLf);
   }
 
@@ -135,15 +168,39 @@ class Batch {
   const BatchSettings& settings_;
   BatchCounts counts_;
   int32_t warnings_ = 0;
+  std::set<std::string> told_;
   std::string log_text_;
 };
 
 // The names to check, or nothing (the user told why) when the batch cannot
 // run: its log block would only record a mistake, in whatever file the
 // mistaken log part names.
+// The part of a path after its last separator ("/" too on the desktop).
+std::string_view LastComponent(const FileSystem& files, std::string_view path) {
+  const size_t slash = path.find_last_of(files.Separator() == "/" ? "/" : "\\/");
+  return slash == path.npos ? path : path.substr(slash + 1);
+}
+
+// Why the log must not take the block: it is a file of a listed test, which
+// the block would be appended to (or a report replace). "" when it may.
+// Only names are compared until one matches, so a big batch pays nothing.
+std::string LogClash(const System& system, const std::string& directory,
+                     const std::vector<std::string>& names, const std::string& log_path) {
+  const std::string_view log_name = LastComponent(system.files, log_path);
+  for (const std::string& name : names) {
+    if (!IsFileOfTest(log_name, name)) continue;
+    if (system.files.SameFile(log_path, JoinPath(system.files, directory, log_name))) {
+      return Filled(system.words(Phrase::kLogIsAFileOfTheTests),
+                    system.files.PathToShow(log_path));
+    }
+  }
+  return "";
+}
+
 std::optional<std::vector<std::string>> ListOrWarn(const System& system,
                                                    const std::string& directory,
                                                    const std::string& pattern,
+                                                   const std::string& log_path,
                                                    const ListingCheck& listing_check) {
   if (directory.empty()) {
     system.display.ShowError(system.words(Phrase::kEmptyDirectoryPart));
@@ -156,7 +213,9 @@ std::optional<std::vector<std::string>> ListOrWarn(const System& system,
     system.display.ShowError(error.description);
     return std::nullopt;
   }
-  if (const std::string refusal = listing_check ? listing_check(names) : ""; !refusal.empty()) {
+  std::string refusal = LogClash(system, directory, names, log_path);
+  if (refusal.empty() && listing_check) refusal = listing_check(names);
+  if (!refusal.empty()) {
     system.display.ShowError(refusal);
     return std::nullopt;
   }
@@ -191,7 +250,7 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
   BatchOutcome outcome;
   TellEach(observers, [](BatchObserver& observer) { observer.BatchStarting(); });
   const std::optional<std::vector<std::string>> names =
-      ListOrWarn(system, directory, pattern, settings.listing_check);
+      ListOrWarn(system, directory, pattern, log_path, settings.listing_check);
   if (!names) {
     outcome.listing_failed = true;
     TellEach(observers, [](BatchObserver& observer) { observer.BatchEnded(); });
@@ -208,7 +267,7 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
   outcome.counts = batch.counts();
   outcome.warnings = batch.warnings();
   try {
-    system.files.Append(log_path, batch.log_text());
+    if (!settings.dry_run) system.files.Append(log_path, batch.log_text());
   } catch (const Error& error) {
     const LogRescue rescue = RescueLogBlock(system.files, log_path, batch.log_text(),
                                             settings.standard_output_free);
@@ -224,11 +283,11 @@ LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path,
   if (standard_output_free && files.WriteStandardOutput(block)) {
     return {LogRescue::Place::kStandardOutput, ""};
   }
-  for (const std::string& path :
-       {log_path + ".recuperado", files.TemporaryFolder() + "tester-log.recuperado"}) {
+  const std::vector<std::string> places = LogPlaces(files, log_path);
+  for (auto path = places.begin() + 1; path != places.end(); ++path) {
     try {
-      files.Append(path, block);
-      return {LogRescue::Place::kFile, path};
+      files.Append(*path, block);
+      return {LogRescue::Place::kFile, *path};
     } catch (const Error&) {
       // Try the next place.
     }
@@ -253,25 +312,23 @@ std::vector<std::string> LogFailureMessages(const System& system, const Error& e
   return {std::string(system.words(Phrase::kLogNotWritten)) + error.description, where};
 }
 
-std::string JoinPath(const FileSystem& files, const std::string& directory,
-                     std::string_view name) {
-  const std::string_view separator = files.Separator();
-  std::string path = directory;
-  const bool ends_with_separator =
-      path.size() >= separator.size() &&
-      path.compare(path.size() - separator.size(), separator.size(), separator) == 0;
-  if (!ends_with_separator) path.append(separator);
-  return path.append(name);
+std::vector<std::string> LogPlaces(FileSystem& files, const std::string& log_path) {
+  return {log_path, log_path + ".recuperado", files.TemporaryFolder() + "tester-log.recuperado"};
 }
 
-std::vector<std::string> FilesOfTheBatch(const FileSystem& files, const std::string& directory,
+std::vector<std::string> FilesOfTheBatch(FileSystem& files, const std::string& directory,
                                          const std::vector<std::string>& names,
                                          const std::string& log_path) {
-  std::vector<std::string> paths{log_path};
+  std::vector<std::string> paths = LogPlaces(files, log_path);
   for (const std::string& name : names) {
-    const std::string stem = JoinPath(files, directory, GetField(name, 1, "."));
     paths.push_back(JoinPath(files, directory, name));
-    for (const char* extension : {".s.map", ".tst", ".dif"}) paths.push_back(stem + extension);
+    try {
+      const TestFiles test = FilesOfTest(files, directory, name);
+      paths.insert(paths.end(), {test.dump, test.own_expectation, test.shared_expectation,
+                                 test.report});
+    } catch (const Error&) {
+      // A name too long to split names no other file: its test ends in error.
+    }
   }
   return paths;
 }

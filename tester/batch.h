@@ -11,6 +11,7 @@
 #include "batch_observer.h"
 #include "line_warnings.h"
 #include "system.h"
+#include "test_files.h"
 
 namespace tester {
 
@@ -54,12 +55,16 @@ struct BatchSettings {
   // False when standard output carries something else (a JUnit document):
   // a rescued log block must not go into it.
   bool standard_output_free = true;
+  // Changes no file: no empty dump or expectation is left for a missing
+  // one, no report is written and no block appended to the log.
+  bool dry_run = false;
 };
 
 // Checks every source of directory matching pattern + ".s", writes a .dif
 // for each failing test and appends one block to the run log at log_path.
-// When the directory is empty or cannot be listed, or the listing check
-// refuses, the user is told and nothing is written anywhere.
+// When the directory is empty or cannot be listed, the log is a file of
+// the tests, or the listing check refuses, the user is told and nothing is
+// written anywhere.
 BatchOutcome RunTests(const System& system, const std::string& directory,
                       const std::string& pattern, const std::string& log_path,
                       const BatchSettings& settings = {});
@@ -102,14 +107,14 @@ LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path,
 std::vector<std::string> LogFailureMessages(const System& system, const Error& error,
                                             const LogRescue& rescue);
 
-// directory + separator + name, without doubling a separator that ends
-// directory.
-std::string JoinPath(const FileSystem& files, const std::string& directory,
-                     std::string_view name);
+// The files the block meant for the log may go to, in order: the log, then
+// its two rescue places.
+std::vector<std::string> LogPlaces(FileSystem& files, const std::string& log_path);
 
-// Every file a batch over the listed names reads or writes: the log, then
-// each test's source, dump, expectation and report.
-std::vector<std::string> FilesOfTheBatch(const FileSystem& files, const std::string& directory,
+// Every file a batch over the listed names reads or writes: the log and
+// its rescue places, then each test's source, dump, expectations (its own
+// and the shared one) and report.
+std::vector<std::string> FilesOfTheBatch(FileSystem& files, const std::string& directory,
                                          const std::vector<std::string>& names,
                                          const std::string& log_path);
 

@@ -21,16 +21,23 @@ struct Verdict {
 
 // One listed source, as the batch finished with it.
 struct TestResult {
-  std::string base;
+  std::string name;  // the test's name as the log gives it
   // One per log line, in log order: a failed check whose report could not
   // be written has two.
   std::vector<Verdict> verdicts;
   std::string report;  // the difference report, when the check failed
-  std::string expectation_path;
+  std::string report_path;  // where it goes, when the check failed
+  std::string dump_path;
+  std::string expectation_path;  // the one read, when the dump was not empty
+  // The expectation's line an error that ended the test is about; 0 for
+  // none (a file's error, or one about the whole expectation).
+  int error_line = 0;
   // Who may read the dump and the expectation (both), whose bytes the
   // report and the warnings show; kAnyAccess when they were not read.
   uint32_t permissions = kAnyAccess;
   std::vector<LineWarning> warnings;  // about lines of the expectation
+  // Those not told for an earlier test that reads the same expectation.
+  std::vector<LineWarning> new_warnings;
   double seconds = 0;  // 0 unless the batch was given a clock
 };
 

@@ -51,7 +51,6 @@ TEST_F(BatchTest, EveryOutcomeGetsItsLineAndCounter) {
   fake_.disk.AddTest("notst", "VALO\x01", "");
   fake_.disk.AddTest("badtype", "VALO\x01", "INT64,1");
   fake_.disk.AddTest("x", "VALO\x01", "INT8,1");
-  fake_.disk.listed.back() = "x.y.s";  // the base name stops at the first dot
   fake_.disk.listed.push_back("unreadable.s");
   fake_.disk.broken.insert("d\\unreadable.s.map");
   fake_.disk.files["d\\badtype.dif"] = "old report";

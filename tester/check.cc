@@ -148,11 +148,11 @@ bool CheckQuickly(const ExpectedLine& line, DumpStream& dump,
   return NumberLinePasses(expected, found, false);
 }
 
-// Made once for each use, so that a walk without a report or without
-// warnings has no trace of them; the report's walk takes no warnings.
 template <bool kWithReport, bool kWithWarnings>
-[[gnu::flatten]] bool Check(ByteSource& source, size_t block_size, PaddedView expectation,
-                            std::string* report, std::vector<LineWarning>* warnings) {
+[[gnu::always_inline]] inline bool CheckLines(ByteSource& source, size_t block_size,
+                                              PaddedView expectation, std::string* report,
+                                              std::vector<LineWarning>* warnings,
+                                              ExpectedLine& line) {
   static_assert(!(kWithReport && kWithWarnings), "the report's walk takes no warnings");
   ExpectationReader lines(expectation);
   if (kWithReport) {
@@ -164,7 +164,6 @@ template <bool kWithReport, bool kWithWarnings>
   }
   DumpStream dump(source, block_size);
   bool passed = true;
-  ExpectedLine line;
   while (lines.Next(line)) {
     const bool line_passed =
         kWithReport ? CheckAndReport(line, dump, *report)
@@ -172,6 +171,30 @@ template <bool kWithReport, bool kWithWarnings>
     passed = line_passed && passed;
   }
   return passed;
+}
+
+// Gives an error raised while a line was read or checked that line's
+// place; one that stops the reading before any line, the line at fault.
+[[gnu::noinline, gnu::cold]] void PlaceError(Error& error, const ExpectedLine& line,
+                                            PaddedView expectation) {
+  if (error.kind == ErrorKind::kFile) return;
+  error.file_line = line.file_line != 0 ? line.file_line
+                                        : LineEndingPastTheLimit(expectation.text());
+}
+
+// Made once for each use, so that a walk without a report or without
+// warnings has no trace of them; the report's walk takes no warnings.
+template <bool kWithReport, bool kWithWarnings>
+[[gnu::flatten]] bool Check(ByteSource& source, size_t block_size, PaddedView expectation,
+                            std::string* report, std::vector<LineWarning>* warnings) {
+  ExpectedLine line;
+  try {
+    return CheckLines<kWithReport, kWithWarnings>(source, block_size, expectation, report,
+                                                  warnings, line);
+  } catch (Error& error) {
+    PlaceError(error, line, expectation);
+    throw;
+  }
 }
 
 }  // namespace
@@ -209,16 +232,21 @@ bool CheckEachLine(ByteSource& source, std::string_view expectation, size_t keep
 
 bool CheckEachLine(ByteSource& source, PaddedView expectation, size_t keep_text,
                    const std::function<void(const LineOutcome&)>& consume) {
-  ExpectationReader lines(expectation);
-  DumpStream dump(source);
-  bool passed = true;
   ExpectedLine line;
-  while (lines.Next(line)) {
-    const LineOutcome outcome = Judge<true>(line, dump, keep_text);
-    passed = passed && outcome.passed;
-    consume(outcome);
+  try {
+    ExpectationReader lines(expectation);
+    DumpStream dump(source);
+    bool passed = true;
+    while (lines.Next(line)) {
+      const LineOutcome outcome = Judge<true>(line, dump, keep_text);
+      passed = passed && outcome.passed;
+      consume(outcome);
+    }
+    return passed;
+  } catch (Error& error) {
+    PlaceError(error, line, expectation);
+    throw;
   }
-  return passed;
 }
 
 bool CompareFile(std::string_view dump, std::string_view expectation,

@@ -12,6 +12,7 @@
 #include "harness_version.h"
 #include "junit.h"
 #include "summary.h"
+#include "text_escape.h"
 
 namespace tester {
 
@@ -196,16 +197,14 @@ bool WriteJUnit(const System& system, const std::string& path,
 // acceptance decides of the exit status. A dry run changes nothing, and so
 // accepts and refuses nothing: the run's status stands.
 void AcceptAfterTheRun(const System& system, const CommandLine& line,
-                       const BatchArguments& parts, const AcceptanceCandidates& candidates,
-                       ExitRules& rules) {
-  const AcceptanceRun run =
-      AcceptExpectations(system, parts.directory, candidates, line.dry_run);
+                       const AcceptanceCandidates& candidates, ExitRules& rules) {
+  const AcceptanceRun run = AcceptExpectations(system, candidates, line.dry_run);
   system.display.ShowSummary(run.Closing(line.dry_run));
   if (line.dry_run) return;
   rules.acceptance_refused = run.refused_files != 0;
   rules.all_accepted = candidates.unchecked() == 0 &&
                        std::all_of(candidates.failed().begin(), candidates.failed().end(),
-                                   [&run](const std::string& base) { return run.accepted.count(base) != 0; });
+                                   [&run](const std::string& name) { return run.accepted.count(name) != 0; });
 }
 
 // Whether a result file written to path would land in standard output.
@@ -230,6 +229,27 @@ std::string JUnitClash(FileSystem& files, const std::string& junit,
   return "";
 }
 
+// What a dry run would have written, told instead of written.
+class WouldWrite : public BatchObserver {
+ public:
+  void TestDone(const TestResult& result) override {
+    if (!result.report_path.empty()) Add("the report", result.report_path);
+  }
+
+  std::string Text(const std::string& log_path, const std::optional<std::string>& junit_path) {
+    Add("the run's block to the log", log_path);
+    if (junit_path) Add("the JUnit file", *junit_path);
+    return lines_;
+  }
+
+ private:
+  void Add(const char* what, const std::string& path) {
+    lines_ += TerminalText(std::string("would write ") + what + " '" + path + "'") + "\n";
+  }
+
+  std::string lines_;
+};
+
 int RunBatch(const System& system, const Surroundings& surroundings, const CommandLine& line,
              const BatchArguments& parts) {
   RunSummary summary(line.verbose, WantsColour(system, surroundings, line.colour));
@@ -248,6 +268,9 @@ int RunBatch(const System& system, const Surroundings& surroundings, const Comma
     };
   }
   if (line.accept) settings.observers.push_back(&candidates);
+  WouldWrite would_write;
+  settings.dry_run = line.dry_run;
+  if (line.dry_run) settings.observers.push_back(&would_write);
   if (!line.quiet) settings.observers.push_back(&system.display.Progress());
   SuiteRun run{surroundings.timestamp, surroundings.host_name, 0};
   const double start = surroundings.clock();
@@ -264,12 +287,14 @@ int RunBatch(const System& system, const Surroundings& surroundings, const Comma
                              JoinPath(system.files, parts.directory, parts.pattern) + ".s'");
   }
   rules.result_file_failed =
-      line.junit_path && !WriteJUnit(system, *line.junit_path,
-                                     junit.Document(outcome.counts, run), junit.Permissions());
+      line.junit_path && !line.dry_run &&
+      !WriteJUnit(system, *line.junit_path, junit.Document(outcome.counts, run),
+                  junit.Permissions());
   std::string account = line.quiet ? summary.Warnings() : summary.Text(outcome);
   if (line.strict) account += StrictFailure(outcome.warnings);
+  if (line.dry_run) account += would_write.Text(parts.log_path, line.junit_path);
   system.display.ShowSummary(account);
-  if (line.accept) AcceptAfterTheRun(system, line, parts, candidates, rules);
+  if (line.accept) AcceptAfterTheRun(system, line, candidates, rules);
   return ExitStatus(outcome, rules);
 }
 

@@ -67,8 +67,10 @@ for report in fail.dif badtype.dif pass.dif; do
 done
 tab=$'\t'
 cat >"$work/expected" <<END
+t/badtype.tst:1: error: Tipo de campo incorrecto INT64
 t/fail.tst:1: warning: INT8 value '-1' is negative, but fields are unsigned: the line can never pass
 t/fail.tst:4: warning: the INT8 field runs past the end of the dump: it has 0 of its 1 byte
+t/hex.tst:1: error: Numero hexadecimal invalido
 badtype con error. Tipo de campo incorrecto INT64
 dirdif. HUBO DIFERENCIAS (ver archivo dirdif.dif)
 Campo${tab}Tipo${tab}${tab}Esperado${tab}${tab}Encontrado${tab}${tab}DIF
@@ -109,7 +111,7 @@ case 'pass' classname='t'
 case 'trail' classname='t'
 case 'tstdir' classname='t'
   error type='error' message="cannot open 't/tstdir.tst': Is a directory"
-case 'x' classname='t'
+case 'x.y' classname='t'
 END
 junit_reads_as "$work/run/results.xml" "$work/run/t" "$work/expected"
 end

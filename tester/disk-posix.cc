@@ -165,12 +165,20 @@ class PosixFileSystem : public FileSystem {
     return names;
   }
 
+  std::unique_ptr<InputFile> OpenIfPresent(const std::string& path) override {
+    const int fd = OpenForReading(path);
+    if (fd < 0 && errno == ENOENT) return nullptr;
+    return Opened(fd, path);
+  }
+
   std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
-    int fd = OpenForReading(path);
-    if (fd < 0 && errno == ENOENT) {
-      CreateEmpty(path);
-      fd = OpenForReading(path);
-    }
+    if (auto file = OpenIfPresent(path)) return file;
+    CreateEmpty(path);
+    return Opened(OpenForReading(path), path);
+  }
+
+  // The file fd opened at path, or the reason it cannot be read as one.
+  std::unique_ptr<InputFile> Opened(int fd, const std::string& path) {
     if (fd < 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
     struct stat info;
     if (fstat(fd, &info) != 0) {

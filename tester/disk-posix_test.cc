@@ -75,6 +75,9 @@ class ListingHook : public FileSystem {
     after_listing_();
     return names;
   }
+  std::unique_ptr<InputFile> OpenIfPresent(const std::string& p) override {
+    return real_.OpenIfPresent(p);
+  }
   std::unique_ptr<InputFile> OpenOrCreate(const std::string& p) override {
     return real_.OpenOrCreate(p);
   }
@@ -129,9 +132,8 @@ TEST_F(PosixFileSystemTest, TheWholeDirectoryVanishingAfterTheListing) {
                        ("tester_vanish_" + std::to_string(getpid()) + ".log");
   ListingHook hook(*platform_, [&] { fs::remove_all(dir_); });
   const BatchOutcome outcome = RunTests(System{hook, display_, EnglishPhrase}, dir_.string(), "*", log.string());
-  EXPECT_EQ(outcome.counts.errors, 1);
-  const std::string line = "Archivo:a con error. cannot create '" +
-                           dir_.string() + "/a.s.map': No such file or directory";
+  EXPECT_EQ(outcome.counts.no_map, 1) << "a dump that cannot even be made is missing";
+  const std::string line = "Archivo:a con error. No se encontro .map\r\n";
   EXPECT_EQ(Slurp(log).substr(0, line.size()), line);
   fs::remove(log);
 }

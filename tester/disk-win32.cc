@@ -206,10 +206,18 @@ class Win32FileSystem : public FileSystem {
     return names;
   }
 
+  std::unique_ptr<InputFile> OpenIfPresent(const std::string& path) override {
+    HANDLE file = OpenForReading(path, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) return nullptr;
+    return Opened(file, path);
+  }
+
   std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
-    HANDLE file = CreateFileWaiting(
-        path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        OPEN_ALWAYS);
+    return Opened(OpenForReading(path, OPEN_ALWAYS), path);
+  }
+
+  // The file opened at path, or the reason it cannot be read as one.
+  std::unique_ptr<InputFile> Opened(HANDLE file, const std::string& path) {
     if (file == INVALID_HANDLE_VALUE) {
       throw FailedOn(words_, Phrase::kCannotOpen, path, GetLastError());
     }
@@ -284,6 +292,12 @@ class Win32FileSystem : public FileSystem {
   std::string PathToShow(const std::string& path) override { return FullPath(path); }
 
  private:
+  // Others may read, write or delete it meanwhile, as on a shared disk.
+  static HANDLE OpenForReading(const std::string& path, DWORD disposition) {
+    return CreateFileWaiting(path, GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, disposition);
+  }
+
   static std::string FullPath(const std::string& path) {
     char full[MAX_PATH + 1];
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);

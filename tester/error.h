@@ -27,6 +27,9 @@ struct Error {
   int number;
   std::string source;
   std::string description;
+  // The 1-based line of the expectation the error is about; 0 when it is
+  // about none (a file, the dump, or the expectation as a whole).
+  int file_line = 0;
 };
 
 Error WrongFieldTypeError(std::string_view raw_type);

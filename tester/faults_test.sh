@@ -92,8 +92,9 @@ run as_user "$tester" "$dir!*!$dir/run.log"
 check unreadable_inputs 1 "$work/expected" "$dir/run.log"
 rm -rf "$work"
 
-# A folder nobody may write to: no dump can be created, no report written,
-# no log appended; everything is still told, nothing is lost.
+# A folder nobody may write to: no dump can be created (the test is still
+# one without dump), no report written, no log appended; everything is
+# still told, nothing is lost.
 new_case
 passing "$dir" a
 failing "$dir" f
@@ -103,8 +104,8 @@ run as_user "$tester" "$dir!*!$dir/run.log"
 { line a '. TEST OK'
   line f '. HUBO DIFERENCIAS (ver archivo f.dif)'
   line f " con error. cannot create a file beside '$dir/f.dif': Permission denied"
-  line m " con error. cannot create '$dir/m.s.map': Permission denied"
-  summary 2 0 0 1 1 3; } >"$work/expected"
+  line m ' con error. No se encontro .map'
+  summary 1 1 0 1 1 3; } >"$work/expected"
 check read_only_folder 2 "$work/expected" "$work/out" \
   "cannot open '$dir/run.log': Permission denied"
 chmod 755 "$dir"

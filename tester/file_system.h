@@ -50,6 +50,9 @@ class FileSystem {
   virtual std::vector<std::string> ListSources(const std::string& directory,
                                                const std::string& pattern) = 0;
 
+  // Opens a file for reading; nullptr when there is none of that name.
+  virtual std::unique_ptr<InputFile> OpenIfPresent(const std::string& path) = 0;
+
   // Opens a file for reading; an absent one is created empty first.
   virtual std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) = 0;
 

@@ -82,7 +82,7 @@ void JUnitReport::TestDone(const TestResult& result) {
   std::string& out = test_cases_;
   out += "    <testcase";
   AppendAttribute(out, "classname", suite_name_);
-  AppendAttribute(out, "name", result.base);
+  AppendAttribute(out, "name", result.name);
   AppendAttribute(out, "time", Seconds(result.seconds));
   const bool passed = result.verdicts.size() == 1 &&
                       result.verdicts[0].outcome == Outcome::kPassed;

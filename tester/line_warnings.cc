@@ -23,6 +23,15 @@ std::string PastTheEnd(const ExpectedLine& line, size_t found_size) {
          std::to_string(found_size) + " of its " + ByteCount(line.field.width);
 }
 
+// Whether a value is written as a whole number (digits, perhaps a sign
+// before them, blanks around): a fraction can then only come from the
+// reading, which holds about 15 digits exactly.
+bool WrittenWhole(std::string_view value) {
+  value = TrimSpaces(value);
+  if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
+  return !value.empty() && value.find_first_not_of("0123456789") == value.npos;
+}
+
 void Add(const ExpectedLine& line, std::string text, std::vector<LineWarning>& out) {
   if (!text.empty()) out.push_back(LineWarning{line.file_line, std::move(text)});
 }
@@ -43,6 +52,10 @@ std::string NumberValueProblem(const LineOutcome& outcome) {
       break;
   }
   if (expected < 0) return value + " is negative, but fields are unsigned: the line can never pass";
+  if (expected % kFixedScale != 0 && WrittenWhole(line.value)) {
+    return value + " has too many digits to be read exactly: it is read as " +
+           FormatFixed(expected) + ", so the line can never pass";
+  }
   if (expected % kFixedScale != 0) return value + " has a fraction: the line can never pass";
   const Fixed largest = LargestInField(line.field.width);
   if (expected > largest) {

@@ -16,6 +16,9 @@ std::string_view EnglishPhrase(Phrase phrase) {
       return "cannot list '': the directory part of the argument string is empty";
     case Phrase::kNotEnoughMemory: return "not enough memory to check this test";
     case Phrase::kTooLongToSplit: return "the argument string is too long to split";
+    case Phrase::kLogIsAFileOfTheTests:
+      return "the log '{}' is a file of the tests (a source, dump, expectation or report), "
+             "which its block would change; nothing was checked";
     case Phrase::kLogNotWritten: return "the run log could not be written: ";
     case Phrase::kLogBlockOnStandardOutput:
       return "the block meant for the log was written to standard output";
@@ -41,6 +44,9 @@ std::string_view SpanishPhrase(Phrase phrase) {
       return "no se puede listar '': la parte de la carpeta del argumento esta vacia";
     case Phrase::kNotEnoughMemory: return "no hay memoria suficiente para comprobar este test";
     case Phrase::kTooLongToSplit: return "el argumento es demasiado largo para separarlo";
+    case Phrase::kLogIsAFileOfTheTests:
+      return "el LOG '{}' es un archivo de los tests (fuente, .s.map, .tst o .dif), "
+             "que su bloque cambiaria; no se comprobo nada";
     // Paragraphs of a message box.
     case Phrase::kLogNotWritten: return "Ha ocurrido un error al tratar de escribir el LOG\r\n\r\n";
     case Phrase::kLogBlockOnStandardOutput:

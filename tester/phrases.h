@@ -22,6 +22,7 @@ enum class Phrase {
   kEmptyDirectoryPart,   // a whole message
   kNotEnoughMemory,      // a whole message
   kTooLongToSplit,       // followed by " (REASON)"
+  kLogIsAFileOfTheTests,  // a whole message, with {} for the log's path
   kLogNotWritten,        // followed by the reason
   kLogBlockOnStandardOutput,  // where the log's block went: a whole message,
   kLogBlockSavedTo,           // with {} for the file's path,

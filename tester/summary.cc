@@ -57,14 +57,27 @@ std::string RunSummary::VerdictLine(const std::string& base, const Verdict& verd
   return name + " " + Painted(ColourOf(verdict.outcome), "con error.") + " " + detail + "\n";
 }
 
+// "PATH:LINE: KIND: TEXT", the place in the colour of its kind, as
+// compilers write it for editors to jump to.
+std::string RunSummary::Diagnostic(const std::string& path, int line, const char* colour,
+                                   const char* kind, const std::string& text) const {
+  return TerminalText(path + ":" + std::to_string(line) + ":") + " " +
+         Painted(colour, kind) + " " + TerminalText(text) + "\n";
+}
+
 void RunSummary::TestDone(const TestResult& result) {
-  for (const LineWarning& warning : result.warnings) {
-    warnings_ += TerminalText(WarningPlace(result.expectation_path, warning)) + " " + Painted(kBoldMagenta, "warning:") + " " +
-                 TerminalText(warning.text) + "\n";
+  for (const LineWarning& warning : result.new_warnings) {
+    warnings_ += Diagnostic(result.expectation_path, warning.file_line, kBoldMagenta,
+                            "warning:", warning.text);
   }
   for (const Verdict& verdict : result.verdicts) {
     if (verdict.outcome == Outcome::kPassed) continue;
-    lines_ += VerdictLine(result.base, verdict);
+    // The log keeps its words; the place of the line at fault is told here.
+    if (verdict.outcome == Outcome::kError && result.error_line != 0) {
+      warnings_ += Diagnostic(result.expectation_path, result.error_line, kBoldRed, "error:",
+                              verdict.detail);
+    }
+    lines_ += VerdictLine(result.name, verdict);
     if (with_reports_ && verdict.outcome == Outcome::kDifferences) {
       lines_ += ReportLines(result.report);
     }

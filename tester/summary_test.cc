@@ -26,6 +26,7 @@ class SummaryTest : public ::testing::Test {
 TEST_F(SummaryTest, NamesEveryTestThatDidNotPassWithItsLogWords) {
   fake_.disk.AddTestOfEachOutcome();
   EXPECT_EQ(Run(false),
+            "d\\bad.tst:1: error: Tipo de campo incorrecto INT64\n"
             "fail. HUBO DIFERENCIAS (ver archivo fail.dif)\n"
             "nodump con error. No se encontro .map\n"
             "notst con error. No se encontro .tst\n"

@@ -27,6 +27,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, uint32_t> permissions;  // of a file; kAnyAccess if absent
   std::vector<std::string> listed;  // names the listing yields
   bool listing_fails = false;
+  bool read_only_folder = false;  // no new file can be made
   std::vector<std::string> events;
   std::string standard_output;
   bool standard_output_fails = false;
@@ -61,8 +62,14 @@ class FakeFileSystem : public FileSystem {
     return listed;
   }
 
+  std::unique_ptr<InputFile> OpenIfPresent(const std::string& path) override {
+    if (!files.count(path) && !broken.count(path)) return nullptr;
+    return OpenOrCreate(path);
+  }
+
   std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
     if (broken.count(path)) throw FileError(13, "cannot open '" + path + "'");
+    if (!files.count(path) && read_only_folder) throw FileError(13, "cannot create '" + path + "'");
     files.emplace(path, "");
     events.push_back("open " + path);
     return std::make_unique<File>(*this, path);

@@ -1,0 +1,57 @@
+#include "test_files.h"
+
+#include "fields.h"
+#include "file_system.h"
+
+namespace tester {
+
+std::string_view TestName(std::string_view listed_name) {
+  const size_t size = listed_name.size();
+  const bool has_extension = size >= 2 && listed_name[size - 2] == '.' &&
+                             (listed_name[size - 1] == 's' || listed_name[size - 1] == 'S');
+  return has_extension ? listed_name.substr(0, size - 2) : listed_name;
+}
+
+namespace {
+
+bool IsNameWith(std::string_view file_name, std::string_view name, std::string_view extension) {
+  return file_name.size() == name.size() + extension.size() &&
+         file_name.compare(0, name.size(), name) == 0 &&
+         file_name.compare(name.size(), extension.size(), extension) == 0;
+}
+
+}  // namespace
+
+bool IsFileOfTest(std::string_view file_name, std::string_view listed_name) {
+  if (file_name == listed_name) return true;
+  const std::string_view name = TestName(listed_name);
+  const std::string_view base = name.substr(0, name.find('.'));
+  return IsNameWith(file_name, name, ".s.map") || IsNameWith(file_name, name, ".dif") ||
+         IsNameWith(file_name, name, ".tst") || IsNameWith(file_name, base, ".tst");
+}
+
+TestFiles FilesOfTest(const FileSystem& files, const std::string& directory,
+                      const std::string& listed_name) {
+  const std::string base(GetField(listed_name, 1, "."));
+  TestFiles test;
+  test.name = std::string(TestName(listed_name));
+  const std::string stem = JoinPath(files, directory, test.name);
+  test.dump = stem + ".s.map";
+  test.report = stem + ".dif";
+  test.own_expectation = stem + ".tst";
+  test.shared_expectation = JoinPath(files, directory, base) + ".tst";
+  return test;
+}
+
+std::string JoinPath(const FileSystem& files, const std::string& directory,
+                     std::string_view name) {
+  const std::string_view separator = files.Separator();
+  std::string path = directory;
+  const bool ends_with_separator =
+      path.size() >= separator.size() &&
+      path.compare(path.size() - separator.size(), separator.size(), separator) == 0;
+  if (!ends_with_separator) path.append(separator);
+  return path.append(name);
+}
+
+}  // namespace tester
