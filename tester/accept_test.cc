@@ -189,6 +189,48 @@ TEST_F(AcceptCommandTest, RewritesWhatFailedAfterAnOrdinaryRun) {
       << fake_.display.summary_shown;
 }
 
+TEST_F(AcceptCommandTest, ASharedExpectationIsFilledOnlyWhereItsTestsAgree) {
+  const struct {
+    const char* what;
+    const char* x_dump;
+    const char* variant_dump;
+    const char* expectation;
+    const char* filled;  // nullptr: refused, the file kept
+    const char* told;
+    int status;
+  } cases[] = {
+      {"both found the same", "VALO\x07", "VALO\x07", "INT8,1", "INT8,7",
+       "d\\x.tst:1: INT8 1 -> 7\naccepted: 1 value in 1 expectation file\n", kExitAllPassed},
+      {"they found different values", "VALO\x0c", "VALO\x63", "INT8,?", nullptr,
+       "d\\x.tst:1: not accepted: the tests that share this expectation found different "
+       "values (x 12, x.v2 99)\naccepted: 0 values in 0 expectation files\n",
+       kExitSomeNotPassed},
+      {"one passes as it stands", "VALO\x01", "VALO\x02", "INT8,1", nullptr,
+       "d\\x.tst:1: not accepted: the tests that share this expectation found different "
+       "values (x 1, x.v2 2)\naccepted: 0 values in 0 expectation files\n",
+       kExitSomeNotPassed},
+  };
+  for (const auto& c : cases) {
+    FakeSystem fake;
+    fake.disk.AddTest("x", c.x_dump, c.expectation);
+    fake.disk.AddTest("x.v2", c.variant_dump, "");
+    fake.disk.files.erase("d\\x.v2.tst");
+    EXPECT_EQ(CommandLineMain(fake, {"-q", "--accept", "d!*!run.log"}), c.status) << c.what;
+    EXPECT_EQ(fake.disk.files["d\\x.tst"], c.filled ? c.filled : c.expectation) << c.what;
+    // After the warnings -q keeps, what acceptance told.
+    const std::string& shown = fake.display.summary_shown;
+    const std::string told = c.told;
+    EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), told.size())), told) << c.what;
+  }
+}
+
+TEST_F(AcceptCommandTest, AWaitingValueWithBlanksIsFilledWithTheBlanksKept) {
+  fake_.disk.AddTest("a", "VALO\x07\x08", "INT8, ? \r\nINT8,\t?\r\n");
+  EXPECT_EQ(CommandLineMain(fake_, {"-q", "--accept", "d!*!run.log"}), kExitAllPassed)
+      << fake_.display.summary_shown;
+  EXPECT_EQ(fake_.disk.files["d\\a.tst"], "INT8, 7 \r\nINT8,\t8\r\n");
+}
+
 TEST_F(AcceptCommandTest, ADryRunSaysWhatWouldChangeAndChangesNothing) {
   fake_.disk.AddTest("a", "VALO\x28", "INT8,42");
   fake_.disk.AddTest("b", "VALO\x28", "INT8,40");

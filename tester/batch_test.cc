@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "desktop.h"
 #include "exit_status.h"
@@ -216,6 +218,143 @@ TEST_F(BatchTest, WarningsNameTheExpectationFileAndLine) {
   EXPECT_EQ(WarningLine(result.expectation_path, result.warnings[1]),
             "d\\a.tst:4: warning: the INT16 field runs past the end of the dump: "
             "it has 0 of its 2 bytes");
+}
+
+// Records what the batch told of each test.
+struct Recorder : BatchObserver {
+  void TestDone(const TestResult& result) override { results.push_back(result); }
+  std::vector<TestResult> results;
+};
+
+TEST_F(BatchTest, AVariantIsATestOfItsOwnThatMayShareAnExpectation) {
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> files;  // besides d\x.v.s
+    std::string log_line;
+    const char* expectation_read;
+    std::vector<std::string> made;  // files the run leaves that were not there
+  } cases[] = {
+      {"its own dump, the shared expectation",
+       {{"d\\x.s.map", "VALO\x02"}, {"d\\x.v.s.map", "VALO\x01"}, {"d\\x.tst", "INT8,1"}},
+       "Archivo:x.v. TEST OK\r\n", "d\\x.tst", {}},
+      {"its own expectation before the shared one",
+       {{"d\\x.v.s.map", "VALO\x01"}, {"d\\x.tst", "INT8,2"}, {"d\\x.v.tst", "INT8,1"}},
+       "Archivo:x.v. TEST OK\r\n", "d\\x.v.tst", {}},
+      {"a failing variant has a report of its own",
+       {{"d\\x.v.s.map", "VALO\x01"}, {"d\\x.tst", "INT8,2"}},
+       "Archivo:x.v. HUBO DIFERENCIAS (ver archivo x.v.dif)\r\n", "d\\x.tst", {"d\\x.v.dif"}},
+      {"the base's dump is not the variant's",
+       {{"d\\x.s.map", "VALO\x01"}, {"d\\x.tst", "INT8,1"}},
+       "Archivo:x.v con error. No se encontro .map\r\n", "", {"d\\x.v.s.map"}},
+      {"with no expectation at all, the shared one is made",
+       {{"d\\x.v.s.map", "VALO\x01"}},
+       "Archivo:x.v con error. No se encontro .tst\r\n", "d\\x.tst", {"d\\x.tst"}},
+  };
+  for (const auto& c : cases) {
+    FakeSystem fake;
+    fake.disk.files = c.files;
+    fake.disk.listed = {"x.v.s"};
+    Recorder recorder;
+    RunTests(fake, "d", "*", "run.log", {&recorder});
+    EXPECT_EQ(fake.disk.files["run.log"].substr(0, c.log_line.size()), c.log_line) << c.what;
+    EXPECT_EQ(recorder.results.at(0).expectation_path, c.expectation_read) << c.what;
+    std::vector<std::string> made;
+    for (const auto& [path, content] : fake.disk.files) {
+      if (path != "run.log" && !c.files.count(path)) made.push_back(path);
+    }
+    EXPECT_EQ(made, c.made) << c.what;
+  }
+}
+
+TEST_F(BatchTest, WhatCannotBeMadeEmptyIsMissingAndADryRunMakesNothing) {
+  for (const bool dry_run : {false, true}) {
+    FakeSystem fake;
+    fake.disk.listed = {"nodump.s"};
+    fake.disk.AddTest("notst", "VALO\x01", "");
+    fake.disk.files.erase("d\\notst.tst");
+    fake.disk.AddTest("fail", "VALO\x01", "INT8,2");
+    fake.disk.read_only_folder = !dry_run;
+    const auto before = fake.disk.files;
+    BatchSettings settings;
+    settings.dry_run = dry_run;
+    const BatchOutcome outcome = RunTests(fake, "d", "*", "run.log", settings);
+    EXPECT_EQ(outcome.counts.no_map, 1) << dry_run;
+    EXPECT_EQ(outcome.counts.no_expectation, 1) << dry_run;
+    EXPECT_EQ(outcome.counts.errors, 0) << dry_run;
+    if (dry_run) {
+      EXPECT_EQ(fake.disk.files, before) << "no report, no log block, no empty file";
+    } else {
+      EXPECT_EQ(fake.disk.files.count("d\\nodump.s.map") + fake.disk.files.count("d\\notst.tst"),
+                0u);
+      EXPECT_NE(fake.disk.files["run.log"].find("Archivo:nodump con error. No se encontro .map"),
+                std::string::npos);
+    }
+  }
+}
+
+TEST_F(BatchTest, ALogThatIsAFileOfTheTestsIsRefusedBeforeAnyTest) {
+  for (const char* log : {"d\\a.tst", "d\\a.s.map", "d\\a.s", "d\\a.dif", "d\\b.v.s.map",
+                          "d\\b.tst"}) {
+    FakeSystem fake;
+    fake.disk.AddTest("a", "VALO\x01", "INT8,2");
+    fake.disk.AddTest("b.v", "VALO\x01", "INT8,1");
+    const auto before = fake.disk.files;
+    const BatchOutcome outcome = RunTests(fake, "d", "*", log);
+    EXPECT_TRUE(outcome.listing_failed) << log;
+    EXPECT_EQ(fake.disk.files, before) << log;
+    EXPECT_EQ(fake.display.errors_shown,
+              std::string("the log 'shown:") + log +
+                  "' is a file of the tests (a source, dump, expectation or report), which "
+                  "its block would change; nothing was checked")
+        << log;
+  }
+  FakeSystem fake;
+  fake.disk.AddTest("a", "VALO\x01", "INT8,1");
+  EXPECT_FALSE(RunTests(fake, "d", "*", "d\\a.tst.log").listing_failed);
+  EXPECT_FALSE(RunTests(fake, "d", "*", "e\\a.tst").listing_failed) << "another folder";
+}
+
+TEST_F(BatchTest, AnExpectationsWarningIsToldOnceHoweverManyTestsReadIt) {
+  fake_.disk.AddTest("x", "VALO\x01\x02", "INT8,1\nINT8,300");
+  fake_.disk.AddTest("x.v2", "VALO\x01\x02", "");
+  fake_.disk.files.erase("d\\x.v2.tst");
+  fake_.disk.AddTest("y", "VALO\x01\x02", "INT8,1\nINT8,300");
+  Recorder recorder;
+  const BatchOutcome outcome = RunTests(fake_, "d", "*", "run.log", {&recorder});
+  EXPECT_EQ(outcome.warnings, 2) << "x.tst's once, y.tst's once";
+  ASSERT_EQ(recorder.results.size(), 3u);
+  EXPECT_EQ(recorder.results[1].warnings.size(), 1u) << "each test still has its own";
+  EXPECT_TRUE(recorder.results[1].new_warnings.empty());
+  EXPECT_EQ(recorder.results[2].new_warnings.size(), 1u);
+}
+
+TEST_F(BatchTest, AnErrorOfAnExpectationLineNamesTheLine) {
+  const struct {
+    const char* expectation;
+    const char* detail;
+    int line;
+  } cases[] = {
+      {"head\nVALOR:\n\nINT8,1", "Tipo de campo incorrecto ", 2},
+      {"VALOR:INT8,1\nINT8,0Xc", "Numero hexadecimal invalido", 2},
+      {"VALOR:INT8,1\nINT64,1", "Tipo de campo incorrecto INT64", 2},
+      {"INT8,1\r\nASCII[-1],x", "Invalid argument", 2},
+  };
+  for (const auto& c : cases) {
+    FakeSystem fake;
+    fake.disk.AddTest("a", "VALO\x01\x02", c.expectation);
+    Recorder recorder;
+    RunTests(fake, "d", "*", "run.log", {&recorder});
+    const TestResult& result = recorder.results.at(0);
+    EXPECT_EQ(result.verdicts.at(0).detail, c.detail) << c.expectation;
+    EXPECT_EQ(result.error_line, c.line) << c.expectation;
+  }
+  FakeSystem fake;
+  fake.disk.AddTest("a", "VALO\x01", std::string(40000, 'x') + "\nINT8,1\n");
+  fake.disk.files["d\\a.tst"] = "VALOR:INT8,1\n" + std::string(40000, 'x') + "\nINT8,1\n";
+  Recorder recorder;
+  RunTests(fake, "d", "*", "run.log", {&recorder});
+  EXPECT_EQ(recorder.results.at(0).verdicts.at(0).detail, "Overflow");
+  EXPECT_EQ(recorder.results.at(0).error_line, 2) << "the line that ends past the limit";
 }
 
 TEST_F(BatchTest, RunningOutOfMemoryEndsOnlyThatTest) {

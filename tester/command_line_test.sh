@@ -212,6 +212,23 @@ expect_status 1
 status=0
 (cd "$work/run" && "$tester" -q --junit /dev/null 't!*!/dev/null' 2>"$work/err") || status=$?
 expect_status 1
+# The places a log block is rescued to, and a variant's own files.
+for target in run.log.recuperado "$work/tmp/tester-log.recuperado" t/a.v2.s.map t/a.v2.dif \
+  t/a.v2.tst; do
+  rm -rf "$work/run" "$work/tmp" && mkdir "$work/run" "$work/tmp"
+  failing_test_and_log
+  : >"$work/run/t/a.v2.s"
+  rm "$work/run/run.log" && mkdir "$work/run/run.log"
+  printf 'earlier\r\n' >"$work/run/run.log.recuperado"
+  status=0
+  (cd "$work/run" && TMPDIR="$work/tmp" "$tester" -q --junit "$target" 't!*!run.log' \
+    >/dev/full 2>"$work/err") || status=$?
+  expect_status 2
+  grep -q "would replace" "$work/err" || fail "$target: $(cat "$work/err")"
+  [ "$(cat "$work/run/run.log.recuperado")" = $'earlier\r' ] || fail "$target: the rescue file changed"
+  [ -z "$(ls -A "$work/tmp")" ] && [ ! -e "$work/run/t/a.v2.s.map" ] || fail "$target: something was written"
+done
+rm -rf "$work/tmp"
 # A link that leads nowhere yet, and to no file of the run, stays a link.
 rm -rf "$work/run" && mkdir "$work/run"
 failing_test_and_log

@@ -44,6 +44,12 @@ TEST(LineWarningsTest, EachSuspiciousLineGetsOneWarning) {
       {"INT8,0X100", "INT8 value '0X100' is above 255, the largest INT8" + kNever},
       {"INT8,-1", "INT8 value '-1' is negative, but fields are unsigned" + kNever},
       {"INT8,1.5", "INT8 value '1.5' has a fraction" + kNever},
+      {"INT8,92233720368547",
+       "INT8 value '92233720368547' has too many digits to be read exactly: it is read as "
+       "92233720368546.9952, so the line can never pass"},
+      {"INT8, +92233720368547 ",
+       "INT8 value ' +92233720368547 ' has too many digits to be read exactly: it is read as "
+       "92233720368546.9952, so the line can never pass"},
       {"INT8,abc", "INT8 value 'abc' holds no number: it is read as 0"},
       {"INT8,?", "INT8 value '?' holds no number: it is read as 0"},
       {"INT8,", "INT8 value '' holds no number: it is read as 0"},

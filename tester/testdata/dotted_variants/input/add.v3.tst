@@ -1,0 +1,1 @@
+VALOR:INT8,5
