@@ -147,5 +147,30 @@ for total in 251 257; do
   end
 done
 
+# A shared folder mounted read-only: a missing dump is still a missing dump
+# (no empty one can be left behind), and the log goes elsewhere. Root may
+# write anywhere, so for root the folder is a read-only bind mount; Wine's
+# server opens the files, so one is started inside the mount namespace and
+# ended there.
+begin missing_dump_in_a_read_only_folder
+mkdir "$work/t/ro"
+passing a && mv "$work/t/a".* "$work/t/ro/"
+: >"$work/t/ro/m.s"
+dir=$(windows_path "$work/t")
+if [ "$(id -u)" = 0 ]; then
+  export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/torv9-harness/wine}
+  unshare -m sh -c 'mount --bind -o ro "$1" "$1" && shift && wineserver -k; "$@"; wineserver -k' \
+    sh "$work/t/ro" "$wine_run" "$tester" "$dir\ro!*!$dir\run.log" >/dev/null 2>&1
+else
+  chmod 555 "$work/t/ro"
+  run_tester "$dir\ro!*!$dir\run.log"
+  chmod 755 "$work/t/ro"
+fi
+[ "$(sed -n 2p "$work/t/run.log")" = $'Archivo:m con error. No se encontro .map\r' ] ||
+  fail "$(cat "$work/t/run.log")"
+grep -q $'^Sin .s.map: \t\t\t1\r$' "$work/t/run.log" || fail "not counted without dump"
+[ ! -e "$work/t/ro/m.s.map" ] || fail "an empty dump was made"
+end
+
 echo "desktop files: $passes passed, $failures failed"
 [ "$failures" = 0 ]
