@@ -324,8 +324,8 @@ std::vector<std::string> FilesOfTheBatch(FileSystem& files, const std::string& d
     paths.push_back(JoinPath(files, directory, name));
     try {
       const TestFiles test = FilesOfTest(files, directory, name);
-      paths.insert(paths.end(), {test.dump, test.own_expectation, test.shared_expectation,
-                                 test.report});
+      paths.insert(paths.end(), {test.dump, test.own_expectation, test.report});
+      if (test.MayShareExpectation()) paths.push_back(test.shared_expectation);
     } catch (const Error&) {
       // A name too long to split names no other file: its test ends in error.
     }
