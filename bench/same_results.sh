@@ -6,6 +6,10 @@
 # byte, on a generated corpus of usual and odd expectations and on the mixed
 # 2,100-line tests.
 # Usage: bash bench/same_results.sh REVISION [COUNT]
+# SAME_RESULTS_SED=SCRIPT (sed -E) is applied to both builds' standard
+# output, standard error and JUnit file first, for what a change alters on
+# purpose (e.g. '/: error: /d' for the places of expectation errors, new in
+# 1.4.0); the comparison then says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 revision=$1
@@ -32,6 +36,10 @@ for set in corpus mixed; do
     sed -E -i 's/ (time|timestamp|hostname)="[^"]*"/ \1=""/g' "$work/$set-$tree.xml"
     # Paths differ by the folder's name only.
     sed -i "s|$set-$tree|$set|g" "$work/$set-$tree.err" "$work/$set-$tree.out" "$work/$set-$tree.xml"
+    if [ -n "${SAME_RESULTS_SED:-}" ]; then
+      sed -E -i -e "$SAME_RESULTS_SED" "$work/$set-$tree.err" "$work/$set-$tree.out" \
+        "$work/$set-$tree.xml"
+    fi
   done
   same=yes
   diff -r "$work/$set-old" "$work/$set-new" >"$work/differences" || same=no
@@ -39,7 +47,7 @@ for set in corpus mixed; do
     diff "$work/$set-old.$stream" "$work/$set-new.$stream" >>"$work/differences" || same=no
   done
   if [ "$same" = yes ]; then
-    echo "$set: the same log, reports, summary and JUnit file; $(tail -n 7 "$work/$set-new/run.log" |
+    echo "$set: the same log, reports, summary and JUnit file${SAME_RESULTS_SED:+ (after sed -E '$SAME_RESULTS_SED')}; $(tail -n 7 "$work/$set-new/run.log" |
       tr -d '\r\t' | tr '\n' ' ')"
   else
     head -n 20 "$work/differences"

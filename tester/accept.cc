@@ -276,6 +276,10 @@ std::optional<Refusal> Disagreement(const std::vector<ReaderAcceptance>& readers
 std::vector<Refusal> AcceptOne(const System& system, const ReadExpectation& file, bool dry_run,
                                int32_t& values) {
   const FileContent expectation = ReadAll(*OpenExisting(system.files, file.path));
+  if (Utf16OrderOf(expectation.view()) != Utf16Order::kNone) {
+    return {Refusal{0, "the file is UTF-16 (Notepad's \"Unicode\"), which acceptance does not "
+                       "write; saved as UTF-8 it can be accepted"}};
+  }
   std::vector<ReaderAcceptance> readers;
   for (const Reader& reader : file.readers) {
     ReaderAcceptance one{&reader, OpenExisting(system.files, reader.dump_path), {}, {}};

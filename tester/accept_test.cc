@@ -231,6 +231,19 @@ TEST_F(AcceptCommandTest, AWaitingValueWithBlanksIsFilledWithTheBlanksKept) {
   EXPECT_EQ(fake_.disk.files["d\\a.tst"], "INT8, 7 \r\nINT8,\t8\r\n");
 }
 
+TEST_F(AcceptCommandTest, AUtf16ExpectationIsRefusedWithTheReason) {
+  using namespace std::string_literals;
+  const std::string utf16 = "\xFF\xFE" "I\0N\0T\0" "8\0,\0" "1\0"s;
+  fake_.disk.AddTest("a", "VALO\x07", utf16);
+  EXPECT_EQ(CommandLineMain(fake_, {"-q", "--accept", "d!*!run.log"}), kExitSomeNotPassed);
+  EXPECT_EQ(fake_.disk.files["d\\a.tst"], utf16);
+  EXPECT_NE(fake_.display.summary_shown.find(
+                "d\\a.tst: not accepted: the file is UTF-16 (Notepad's \"Unicode\"), which "
+                "acceptance does not write; saved as UTF-8 it can be accepted\n"),
+            std::string::npos)
+      << fake_.display.summary_shown;
+}
+
 TEST_F(AcceptCommandTest, ADryRunSaysWhatWouldChangeAndChangesNothing) {
   fake_.disk.AddTest("a", "VALO\x28", "INT8,42");
   fake_.disk.AddTest("b", "VALO\x28", "INT8,40");

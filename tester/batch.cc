@@ -91,7 +91,8 @@ class Batch {
     }
     result.permissions = dump_file->Permissions() & expectation_file->Permissions();
     // The dump is read as the check goes, so it may be of any size.
-    const FileContent expectation_content = ReadAll(*expectation_file);
+    const FileContent expectation_content =
+        ReadExpectation(*expectation_file, result.expectation_path);
     const PaddedView expectation = expectation_content.padded();
     // A passing test's report is never used: build one only for a failure.
     if (CheckPasses(*dump_file, expectation, &result.warnings) ||
@@ -106,6 +107,21 @@ class Batch {
     // The old report is replaced, not deleted first: should the new one
     // fail to be written, the old one is not lost as well.
     files_.WriteWhole(test.report, result.report, result.permissions, WriteFallback::kInPlace);
+  }
+
+  // The expectation as the build's own text: one Notepad saved as UTF-16
+  // ("Unicode") is converted, so its bytes never reach the log or a report.
+  FileContent ReadExpectation(InputFile& file, const std::string& path) {
+    FileContent content = ReadAll(file);
+    const Utf16Order order = Utf16OrderOf(content.view());
+    if (order == Utf16Order::kNone) return content;
+    const std::optional<std::u16string> units = Utf16Units(content.view(), order);
+    const std::optional<std::string> text = units ? system_.decode_utf16(*units) : std::nullopt;
+    if (!text) {
+      throw EncodingError(FileProblem(system_.words(Phrase::kCannotRead), path,
+                                      system_.words(Phrase::kUtf16NotReadable)));
+    }
+    return FileContent::Of(*text);
   }
 
   // A test's own expectation, else the one its variants share.

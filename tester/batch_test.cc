@@ -357,6 +357,24 @@ TEST_F(BatchTest, AnErrorOfAnExpectationLineNamesTheLine) {
   EXPECT_EQ(recorder.results.at(0).error_line, 2) << "the line that ends past the limit";
 }
 
+TEST_F(BatchTest, AnExpectationSavedAsUtf16IsReadAsItsText) {
+  using namespace std::string_literals;
+  fake_.disk.AddTest("le", "VALO\x0c" "caf\xC3\xA9", "\xFF\xFE" "I\0N\0T\0" "8\0,\0" "1\0" "2\0\r\0\n\0"
+                     "A\0S\0C\0I\0I\0[\0" "5\0]\0,\0c\0a\0f\0\xE9\0"s);
+  fake_.disk.AddTest("be", "VALO\x0c", "\xFE\xFF\0I\0N\0T\0" "8\0,\0" "1\0" "2"s);
+  fake_.disk.AddTest("odd", "VALO\x0c", "\xFF\xFE" "I\0N"s);
+  fake_.disk.AddTest("lone", "VALO\x0c", "\xFF\xFE\x3D\xD8"s);
+  Run();
+  EXPECT_EQ(fake_.disk.files["run.log"],
+            "Archivo:le. TEST OK\r\n"
+            "Archivo:be. TEST OK\r\n"
+            "Archivo:odd con error. cannot read 'd\\odd.tst': its UTF-16 text is cut short or "
+            "holds a broken character\r\n"
+            "Archivo:lone con error. cannot read 'd\\lone.tst': its UTF-16 text is cut short "
+            "or holds a broken character\r\n" +
+                Summary(2, 0, 0, 0, 2, 4));
+}
+
 TEST_F(BatchTest, RunningOutOfMemoryEndsOnlyThatTest) {
   fake_.disk.AddTest("a", "VALO\x01", "INT8,1");
   fake_.disk.AddTest("b", "VALO\x01", "INT8,2");

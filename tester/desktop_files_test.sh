@@ -172,5 +172,23 @@ grep -q $'^Sin .s.map: \t\t\t1\r$' "$work/t/run.log" || fail "not counted withou
 [ ! -e "$work/t/ro/m.s.map" ] || fail "an empty dump was made"
 end
 
+# Expectations Notepad saved as "Unicode": read as the text they hold, in
+# the ANSI code page (1252 here: e-acute is one byte); a character it has
+# not ends the test with the reason, and no UTF-16 byte reaches the log.
+begin utf16_expectations
+for name in le be alpha; do : >"$work/t/$name.s"; done
+printf 'VALO\x0c\xe9' >"$work/t/le.s.map"
+printf '\xff\xfeI\0N\0T\0008\0,\0001\0002\0\r\0\n\0A\0S\0C\0I\0I\0[\0001\0]\0,\0\xe9\0' >"$work/t/le.tst"
+printf 'VALO\x0c' >"$work/t/be.s.map"
+printf '\xfe\xff\0I\0N\0T\0008\0,\0001\0002' >"$work/t/be.tst"
+printf 'VALOa' >"$work/t/alpha.s.map"
+printf '\xff\xfeA\0S\0C\0I\0I\0[\0001\0]\0,\0\xb1\x03' >"$work/t/alpha.tst"
+dir=$(windows_path "$work/t")
+run_tester "$dir!*!$dir\run.log"
+[ "$(head -3 "$work/t/run.log")" = "Archivo:alpha con error. no se puede leer '$dir\alpha.tst': su texto UTF-16 esta cortado o tiene un caracter que la pagina de codigos ANSI no admite"$'\r\nArchivo:be. TEST OK\r\nArchivo:le. TEST OK\r' ] ||
+  fail "$(head -3 "$work/t/run.log")"
+! grep -qaP '\x00|\xff\xfe' "$work/t/run.log" || fail "UTF-16 bytes in the log"
+end
+
 echo "desktop files: $passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -10,6 +10,6 @@ int main() {
   const std::unique_ptr<FileSystem> files = MakeSystemFileSystem(SpanishPhrase);
   const std::unique_ptr<Display> display = MakeSystemDisplay(SpanishPhrase);
   // Windows hands over one raw line; argv would have lost its quotes.
-  return DesktopMain(System{*files, *display, SpanishPhrase},
+  return DesktopMain(System{*files, *display, SpanishPhrase, AnsiFromUtf16},
                      ArgumentsAfterProgramName(GetCommandLineA()));
 }

@@ -34,4 +34,8 @@ Error RefusedFileError(int system_code, std::string description) {
   return Error{ErrorKind::kRefusedFile, system_code, "tester", std::move(description)};
 }
 
+Error EncodingError(std::string description) {
+  return Error{ErrorKind::kEncoding, 0, "tester", std::move(description)};
+}
+
 }  // namespace tester

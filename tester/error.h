@@ -16,6 +16,7 @@ enum class ErrorKind {
   kFile,             // a file could not be listed, opened, read or written
   kRefusedFile,      // a file acceptance leaves as the user marked it
   kProcess,          // the process could not be made ready for a run
+  kEncoding,         // a text that cannot be had in the build's encoding
 };
 
 // A failure raised below the batch loop: a kind, a number (the checker's
@@ -40,6 +41,7 @@ Error InvalidArgumentError(const std::string& source);
 // system_code: errno on POSIX, GetLastError's code on Windows.
 Error FileError(int system_code, std::string description);
 Error RefusedFileError(int system_code, std::string description);
+Error EncodingError(std::string description);
 
 }  // namespace tester
 

@@ -17,6 +17,16 @@ class FileContent {
  public:
   FileContent() = default;
 
+  // A copy of text, with the room after it.
+  static FileContent Of(std::string_view text) {
+    size_t at = 0;
+    return ReadUntilEnd(text.size(), [&](char* into, size_t room) {
+      const size_t taken = text.copy(into, room, at);
+      at += taken;
+      return taken;
+    });
+  }
+
   std::string_view view() const { return padded().text(); }
   PaddedView padded() const {
     return bytes_ ? PaddedView(bytes_.get(), size_) : PaddedView();

@@ -16,6 +16,8 @@ std::string_view EnglishPhrase(Phrase phrase) {
       return "cannot list '': the directory part of the argument string is empty";
     case Phrase::kNotEnoughMemory: return "not enough memory to check this test";
     case Phrase::kTooLongToSplit: return "the argument string is too long to split";
+    case Phrase::kUtf16NotReadable:
+      return "its UTF-16 text is cut short or holds a broken character";
     case Phrase::kLogIsAFileOfTheTests:
       return "the log '{}' is a file of the tests (a source, dump, expectation or report), "
              "which its block would change; nothing was checked";
@@ -44,6 +46,9 @@ std::string_view SpanishPhrase(Phrase phrase) {
       return "no se puede listar '': la parte de la carpeta del argumento esta vacia";
     case Phrase::kNotEnoughMemory: return "no hay memoria suficiente para comprobar este test";
     case Phrase::kTooLongToSplit: return "el argumento es demasiado largo para separarlo";
+    case Phrase::kUtf16NotReadable:
+      return "su texto UTF-16 esta cortado o tiene un caracter que la pagina de codigos "
+             "ANSI no admite";
     case Phrase::kLogIsAFileOfTheTests:
       return "el LOG '{}' es un archivo de los tests (fuente, .s.map, .tst o .dif), "
              "que su bloque cambiaria; no se comprobo nada";

@@ -18,6 +18,7 @@ enum class Phrase {
   kCannotRead,
   kCannotWrite,
   kNotARegularFile,      // a reason
+  kUtf16NotReadable,     // a reason
   kStandardOutput,       // in place of a path
   kEmptyDirectoryPart,   // a whole message
   kNotEnoughMemory,      // a whole message

@@ -4,6 +4,7 @@
 #include "display.h"
 #include "file_system.h"
 #include "phrases.h"
+#include "text_encoding.h"
 
 namespace tester {
 
@@ -13,6 +14,8 @@ struct System {
   FileSystem& files;
   Display& display;
   Words words;
+  // Notepad's UTF-16 into the build's own encoding.
+  Utf16Decoder decode_utf16 = Utf8FromUtf16;
 };
 
 }  // namespace tester
