@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include <gtest/gtest.h>
@@ -381,6 +382,46 @@ TEST_F(PosixFileSystemTest, AUserFileIsWrittenWhereItsPathLeads) {
   // A plain new file, as reports are made.
   platform_->WriteUserFile((dir_ / "new.xml").string(), "<a/>", 0600);
   EXPECT_EQ(ModeOf(dir_ / "new.xml"), 0600u);
+}
+
+// An interruption the process ignored when the run began (nohup, a
+// background job) is still ignored while it runs; one at its default ends
+// the run. The child holds the file system and waits on a pipe; the signal
+// is sent before the pipe is closed, so it is taken or dropped by then.
+TEST(PosixFileSystemProcessTest, WhatTheCallerIgnoredStaysIgnored) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool ignored : {true, false}) {
+      SCOPED_TRACE(std::to_string(signal_number) + (ignored ? " ignored" : " default"));
+      int ready[2], go[2];
+      ASSERT_EQ(pipe(ready), 0);
+      ASSERT_EQ(pipe(go), 0);
+      const pid_t child = fork();
+      if (child == 0) {
+        close(go[1]);
+        signal(signal_number, ignored ? SIG_IGN : SIG_DFL);
+        auto platform = MakeSystemFileSystem(EnglishPhrase);
+        struct sigaction during;
+        sigaction(signal_number, nullptr, &during);
+        const bool kept = (during.sa_handler == SIG_IGN) == ignored;
+        char byte = 'r';
+        (void)!write(ready[1], &byte, 1);
+        while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        _exit(kept ? 0 : 3);
+      }
+      close(ready[1]);
+      close(go[0]);
+      char byte;
+      ASSERT_EQ(read(ready[0], &byte, 1), 1);
+      kill(child, signal_number);
+      close(go[1]);
+      int status = 0;
+      waitpid(child, &status, 0);
+      close(ready[0]);
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+      EXPECT_EQ(WEXITSTATUS(status), ignored ? 0 : 128 + signal_number);
+    }
+  }
 }
 
 // What the run changes in the process it gives back: after the file system
