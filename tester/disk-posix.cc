@@ -198,8 +198,7 @@ class PosixFileSystem : public FileSystem {
     if (check_only) return replaced();
     TemporaryFile temporary(path);
     if (temporary.fd() < 0) throw FailedOn(words_, Phrase::kCannotCreateBeside, path, errno);
-    // The same bits and, where allowed, the same owner as the old file.
-    (void)!fchown(temporary.fd(), info.st_uid, info.st_gid);
+    KeepOwners(temporary, path, info);
     Fill(temporary, path, data, info.st_mode & 07777);
     // What is told is exactly what was changed, interrupted or not.
     InterruptionsHeld held;
@@ -308,7 +307,8 @@ class PosixFileSystem : public FileSystem {
   }
 
   // The file acceptance may replace: a regular file of one name that its
-  // owner may write (a read-only mark holds even for root). Raises why not.
+  // owner may write (a read-only mark holds even for root), owned by the
+  // user unless that is root. Raises why not.
   struct stat ReplaceableFile(const std::string& path) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
@@ -326,7 +326,30 @@ class PosixFileSystem : public FileSystem {
     if ((info.st_mode & S_IWUSR) == 0) {
       throw RefusedFileError(EACCES, "'" + path + "' is marked read-only");
     }
+    // A renamed file belongs to whoever made it: only its owner, or root who
+    // can give it back, may replace it, whatever its group may write.
+    const uid_t user = geteuid();
+    if (user != 0 && info.st_uid != user) {
+      throw RefusedFileError(EPERM, "'" + path + "' belongs to another user (uid " +
+                                        std::to_string(info.st_uid) +
+                                        "): a new file would be yours");
+    }
     return info;
+  }
+
+  // Gives the temporary file the old one's owner and group; raises where
+  // the system refuses them (a group its owner is not in) and it would not
+  // already have them.
+  void KeepOwners(const TemporaryFile& temporary, const std::string& path,
+                  const struct stat& old) {
+    (void)!fchown(temporary.fd(), old.st_uid, old.st_gid);
+    struct stat now;
+    if (fstat(temporary.fd(), &now) != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, errno);
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+      throw RefusedFileError(EPERM, "'" + path + "' would not keep its owner and group (uid " +
+                                        std::to_string(old.st_uid) + ", gid " +
+                                        std::to_string(old.st_gid) + ") in a new file");
+    }
   }
 
   // Where a path that does not exist would be: its folder resolved, and a

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -382,6 +383,97 @@ TEST_F(PosixFileSystemTest, AUserFileIsWrittenWhereItsPathLeads) {
   // A plain new file, as reports are made.
   platform_->WriteUserFile((dir_ / "new.xml").string(), "<a/>", 0600);
   EXPECT_EQ(ModeOf(dir_ / "new.xml"), 0600u);
+}
+
+struct Owners {
+  uid_t user;
+  gid_t group;
+  mode_t mode;
+  bool operator==(const Owners& other) const {
+    return user == other.user && group == other.group && mode == other.mode;
+  }
+};
+
+Owners OwnersOf(const fs::path& path) {
+  struct stat info;
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+// What ReplaceRegularFile says, run in a process of its own as nobody:
+// "replaced" or the refusal's words.
+std::string ReplaceAsNobody(const fs::path& path, bool check_only) {
+  constexpr uid_t kNobody = 65534;
+  int answer[2];
+  if (pipe(answer) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(answer[0]);
+    std::string said = "cannot become nobody";
+    if (setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+        setresuid(kNobody, kNobody, kNobody) == 0) {
+      try {
+        MakeSystemFileSystem(EnglishPhrase)
+            ->ReplaceRegularFile(path.string(), "INT8,6", check_only, [] {});
+        said = "replaced";
+      } catch (const Error& error) {
+        said = error.description;
+      }
+    }
+    (void)!write(answer[1], said.data(), said.size());
+    _exit(0);
+  }
+  close(answer[1]);
+  std::string said;
+  char block[512];
+  for (ssize_t got; (got = read(answer[0], block, sizeof block)) > 0;) said.append(block, got);
+  close(answer[0]);
+  waitpid(child, nullptr, 0);
+  return said;
+}
+
+// An accepted expectation in a folder anyone may write: replaced only by
+// its owner (a rename would hand another's file to the runner), and then
+// with the owner, group and mode it had; refused otherwise, untouched.
+TEST_F(PosixFileSystemTest, AcceptanceReplacesOnlyWhatTheUserOwnsAndKeepsItsOwners) {
+  if (geteuid() != 0) GTEST_SKIP() << "making files of other users needs root";
+  constexpr uid_t kNobody = 65534;
+  chmod(dir_.c_str(), 0777);
+  const struct {
+    const char* name;
+    Owners before;
+    bool check_only;
+    std::string said;  // after the path
+  } cases[] = {
+      {"teachers.tst", {0, 0, 0644}, false, "' belongs to another user (uid 0): a new file would be yours"},
+      {"teachers_dry.tst", {0, 0, 0644}, true, "' belongs to another user (uid 0): a new file would be yours"},
+      {"group_writable.tst", {0, kNobody, 0664}, false, "' belongs to another user (uid 0): a new file would be yours"},
+      {"own.tst", {kNobody, kNobody, 0640}, false, "replaced"},
+      {"own_dry.tst", {kNobody, kNobody, 0640}, true, "replaced"},
+      {"own_foreign_group.tst", {kNobody, 0, 0664}, false,
+       "' would not keep its owner and group (uid 65534, gid 0) in a new file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir_ / c.name;
+    Put(path, "INT8,5");
+    ASSERT_EQ(chown(path.c_str(), c.before.user, c.before.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.before.mode), 0);
+    const std::string said = ReplaceAsNobody(path, c.check_only);
+    EXPECT_EQ(said, c.said == "replaced" ? c.said : "'" + path.string() + c.said);
+    const bool changed = c.said == "replaced" && !c.check_only;
+    EXPECT_EQ(Slurp(path), changed ? "INT8,6" : "INT8,5");
+    EXPECT_TRUE(OwnersOf(path) == c.before);
+  }
+  EXPECT_TRUE(NamesStartingWith(dir_, ".tester-").empty()) << "no temporary left";
+  // Root replaces anyone's file, and gives it back to its owner.
+  const fs::path theirs = dir_ / "student.tst";
+  Put(theirs, "INT8,5");
+  ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(theirs.c_str(), 0640), 0);
+  platform_->ReplaceRegularFile(theirs.string(), "INT8,6", false, [] {});
+  EXPECT_EQ(Slurp(theirs), "INT8,6");
+  EXPECT_TRUE(OwnersOf(theirs) == (Owners{kNobody, kNobody, 0640}));
 }
 
 // An interruption the process ignored when the run began (nohup, a
