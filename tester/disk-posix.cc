@@ -246,8 +246,8 @@ class PosixFileSystem : public FileSystem {
     // The log gets the whole block or nothing, interrupted or not. Without
     // blocking: a FIFO with no reader must not hang the run.
     InterruptionsHeld held;
-    const int fd = open(path.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    bool created = false;
+    const int fd = OpenToAppend(path, created);
     if (fd < 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -259,7 +259,11 @@ class PosixFileSystem : public FileSystem {
     int number = WriteAll(fd, data, written);
     if (number != 0 && regular) TakeBack(fd, info.st_size, written);
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
+    if (number == 0) return;
+    // An empty file of this run's making is no log: the next run, or
+    // another one's rescue, would take it for its own.
+    if (created && regular) RemoveIfStillEmpty(path, info);
+    throw FailedOn(words_, Phrase::kCannotWrite, path, number);
   }
 
   bool WriteStandardOutput(std::string_view data) override {
@@ -428,6 +432,34 @@ class PosixFileSystem : public FileSystem {
     std::string result(resolved);
     std::free(resolved);
     return result;
+  }
+
+  // Opens path to append, without blocking; created tells whether this
+  // call made the file (it did not exist before). Returns -1 with errno.
+  static int OpenToAppend(const std::string& path, bool& created) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    for (;;) {
+      int fd = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+      created = fd >= 0;
+      if (fd >= 0 || errno != EEXIST) return fd;
+      fd = open(path.c_str(), kFlags);
+      if (fd >= 0 || errno != ENOENT) return fd;
+      struct stat link;
+      // A link that leads nowhere yet: its file is made, as before.
+      if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        return open(path.c_str(), kFlags | O_CREAT, 0666);
+      }
+      // Removed in between: try again.
+    }
+  }
+
+  // Removes the file made at path if it is still that file and empty.
+  static void RemoveIfStillEmpty(const std::string& path, const struct stat& made) {
+    struct stat now;
+    if (lstat(path.c_str(), &now) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino && now.st_size == 0) {
+      unlink(path.c_str());
+    }
   }
 
   static int OpenForReading(const std::string& path) {

@@ -185,6 +185,32 @@ TEST_F(PosixFileSystemTest, AnAppendFailingHalfWayIsTakenBack) {
   EXPECT_EQ(Slurp(log), "older block\r\n");
 }
 
+// A log the append made and could not fill goes again, empty; one that
+// was there keeps what it held, empty or not.
+TEST_F(PosixFileSystemTest, AFailedAppendLeavesNoFileItMade) {
+  const struct {
+    const char* name;
+    bool existed;
+    std::string held;
+  } cases[] = {{"absent.log", false, ""}, {"empty.log", true, ""}, {"older.log", true, "older\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path log = dir_ / c.name;
+    if (c.existed) Put(log, c.held);
+    {
+      FileSizeLimit limit(100);
+      EXPECT_THROW(platform_->Append(log.string(), std::string(1000, 'b')), Error);
+    }
+    EXPECT_EQ(fs::exists(log), c.existed);
+    if (c.existed) {
+      EXPECT_EQ(Slurp(log), c.held);
+    }
+  }
+  // One that can take the block is made as before.
+  platform_->Append((dir_ / "absent.log").string(), "block\r\n");
+  EXPECT_EQ(Slurp(dir_ / "absent.log"), "block\r\n");
+}
+
 TEST_F(PosixFileSystemTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
   std::string bytes("\0\xff\r\nVALO", 8);
   Put(dir_ / "d.s.map", bytes);

@@ -88,7 +88,8 @@ class FileSystem {
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
   // Adds data after the file's last byte, creating it when absent; on failure
-  // the file keeps its old length.
+  // the file keeps its old length, and one this call created is removed
+  // again while it is still empty.
   virtual void Append(const std::string& path, std::string_view data) = 0;
 
   // Writes data to standard output; false where there is none, or when it
