@@ -51,8 +51,8 @@ expect loaded_on_demand "complete -F _tester tester" \
   "$(interactive '_completion_loader tester; complete -p tester')"
 expect scriptgen_loaded "complete -F _scriptgen scriptgen" \
   "$(interactive '_completion_loader scriptgen; complete -p scriptgen')"
-while IFS=$'\t' read -r name typed wanted then; do
-  expect "$name" "$wanted" "$(tab "$typed" "$then")"
+while IFS=$'\t' read -r name typed wanted after; do
+  expect "$name" "$wanted" "$(tab "$typed" "$after")"
 done <<'END'
 long_options	tester --ju	tester --junit|--junit|--junit=
 accept_and_friends	tester --acc	tester --accept 
