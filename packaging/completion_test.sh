@@ -27,8 +27,10 @@ interactive() {  # script
 # "LINE|LISTED|LISTED..." with what the line became and what bash listed.
 printf '%s\n' 'set show-all-if-ambiguous on' 'set completion-display-width 0' \
   'set page-completions off' 'set bell-style none' >"$work/inputrc"
-tab() {  # typed text
-  python3 "$(dirname "$0")/press_tab.py" "$work" "$share" "$work/inputrc" "$1" |
+# With keys typed after the TAB: "LINE|ran: ARGUMENT" once Enter is pressed
+# (tester being a function that shows its argument), or what bash said.
+tab() {  # typed text [typed after the TAB]
+  python3 "$(dirname "$0")/press_tab.py" "$work" "$share" "$work/inputrc" "$1" ${2:+"$2"} |
     sed 's/^line: //' | paste -sd '|'
 }
 
@@ -49,8 +51,8 @@ expect loaded_on_demand "complete -F _tester tester" \
   "$(interactive '_completion_loader tester; complete -p tester')"
 expect scriptgen_loaded "complete -F _scriptgen scriptgen" \
   "$(interactive '_completion_loader scriptgen; complete -p scriptgen')"
-while IFS=$'\t' read -r name typed wanted; do
-  expect "$name" "$wanted" "$(tab "$typed")"
+while IFS=$'\t' read -r name typed wanted after; do
+  expect "$name" "$wanted" "$(tab "$typed" "$after")"
 done <<'END'
 long_options	tester --ju	tester --junit|--junit|--junit=
 accept_and_friends	tester --acc	tester --accept 
@@ -69,6 +71,10 @@ log_part_with_a_blank	tester my\ tests!*!my\ tests/r	tester my\ tests!*!my\ test
 log_part_with_an_ampersand	tester a\&b!*!a\&b/	tester a\&b!*!a\&b/x.log 
 log_part_in_a_folder	tester tests!*!my\ t	tester tests!*!my\ tests/
 log_part_quoted	tester 'my tests!*!my tests/r	tester 'my tests!*!my tests/run.log' 
+directory_quoted_stays_open	tester 'my	tester 'my tests/
+directory_double_quoted_stays_open	tester "my	tester "my tests/
+directory_quoted_then_the_log	tester 'my	tester 'my tests/!*!run.log'|ran: my tests/!*!run.log	!*!run.log'
+directory_quoted_then_a_pattern_and_log	tester 'te	tester 'tests/!a*!tests/run.log'|ran: tests/!a*!tests/run.log	!a*!tests/run.log'
 scriptgen_options	scriptgen --	scriptgen --|--help|--job-list|--version
 scriptgen_job_list	scriptgen --j	scriptgen --job-list 
 END

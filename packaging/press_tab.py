@@ -2,9 +2,12 @@
 """Types a command line into an interactive bash on a pseudo-terminal, with
 bash-completion loaded as a user's shell has it, presses TAB once, and
 prints what readline made of it: "line: " and the edited line, then each
-word bash listed (sorted), one a line.
+word bash listed (sorted), one a line. With 'then', types that after the
+TAB, prints the line so made and presses Enter: the command tester is then
+a function that prints its argument, "ran: " and the argument, or what bash
+said instead of running it.
 
-Usage: press_tab.py FOLDER XDG_DATA_DIRS INPUTRC 'typed text'
+Usage: press_tab.py FOLDER XDG_DATA_DIRS INPUTRC 'typed text' ['then']
 """
 import os
 import pty
@@ -43,6 +46,7 @@ class Terminal:
 
 def main():
     folder, data_dirs, inputrc, typed = sys.argv[1:5]
+    then = sys.argv[5] if len(sys.argv) > 5 else None
     environment = {
         "PATH": os.environ["PATH"], "HOME": folder, "TERM": "dumb", "LC_ALL": "C",
         "XDG_DATA_DIRS": data_dirs, "INPUTRC": inputrc, "PS1": "$ ",
@@ -54,6 +58,7 @@ def main():
     setup = (
         "source /usr/share/bash-completion/bash_completion\n"
         "bind -x '\"\\C-x\\C-p\": printf \"\\n@@LINE[%s]@@\\n\" \"$READLINE_LINE\"'\n"
+        "tester() { printf '@@RAN[%s]@@\\n' \"$*\"; }\n"
         "echo @@REA''DY@@\n"
     )
     terminal = Terminal(fd)
@@ -61,8 +66,13 @@ def main():
     terminal.read_until(b"@@READY@@")
     terminal.read_until(b"$ ")
     # TAB, then the key that prints the line: readline takes them in order.
-    os.write(fd, typed.encode("latin-1") + b"\t\x18\x10")
+    os.write(fd, typed.encode("latin-1") + b"\t" + (then or "").encode("latin-1") + b"\x18\x10")
     said = terminal.read_until(b"]@@")
+    ran = None
+    if then is not None:
+        # Enter, then a mark that shows up whether the line ran or not.
+        os.write(fd, b"\necho @@DO''NE@@\n")
+        ran = terminal.read_until(b"@@DONE@@").decode("latin-1")
     os.write(fd, b"\x15exit\n")
     os.close(fd)
     os.waitpid(pid, 0)
@@ -70,6 +80,11 @@ def main():
     before, _, after = said.rpartition(MARK.decode())
     line = after[: after.index("]@@")]
     print("line: " + line)
+    if ran is not None:
+        found = re.search(r"@@RAN\[(.*)\]@@", ran)
+        complaint = re.search(r"bash: [^\r\n]*", ran)
+        print("ran: " + (found.group(1) if found else complaint.group(0) if complaint else "nothing"))
+        return
     # Listed words stand alone on lines between the typed text and the
     # prompt that bash draws again under them.
     listed = [w for w in before.split("\n")[1:] if w and not w.startswith("$ ")]

@@ -183,6 +183,54 @@ grep -qx 'accepted: 2 values in 1 expectation file' "$work/du.real" || fail "rea
 [ "$(grep -c -- ' -> ' "$work/du.dry")" = 2 ] || fail "change lines: $(cat "$work/du.dry")"
 end
 
+# A shared lab folder (mode 777): the acceptance run by nobody rewrites
+# only what nobody owns, and a rewritten file keeps its owner, group and
+# mode; a file of another user is refused, even where nobody's group may
+# write it, and stays as it was. Root gives a student's file back.
+begin shared_folder_ownership
+if ! command -v setpriv >/dev/null; then
+  echo "skip shared_folder_ownership: setpriv is missing"
+elif [ "$(id -u)" != 0 ]; then
+  echo "skip shared_folder_ownership: making files of other users needs root"
+else
+  chmod 755 "$work"
+  cp "$tester" "$work/tester-copy" && chmod 755 "$work/tester-copy"
+  lab=$work/lab
+  while IFS='|' read -r name runner owner mode outcome; do
+    d=$lab/$name
+    mkdir -p "$d" && chmod 777 "$lab" "$d"
+    : >"$d/a.s" && printf 'VALO\x06' >"$d/a.s.map" && printf 'INT8,5\r\n' >"$d/a.tst"
+    chown "$owner" "$d/a.tst" && chmod "$mode" "$d/a.tst"
+    before=$(stat -c '%U:%G %a' "$d/a.tst")
+    if [ "$runner" = nobody ]; then
+      (cd "$d" && setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
+        "$work/tester-copy" -q --accept "$d!*!n.log") 2>"$d/err"
+    else
+      (cd "$d" && "$work/tester-copy" -q --accept "$d!*!n.log") 2>"$d/err"
+    fi
+    status=$?
+    after=$(stat -c '%U:%G %a' "$d/a.tst")
+    [ "$after" = "$before" ] || fail "$name: a.tst was $before, now $after"
+    [ -z "$(ls -A "$d" | grep '^\.tester-')" ] || fail "$name: temporary file left"
+    if [ "$outcome" = accepted ]; then
+      [ "$status" = 0 ] || fail "$name: status $status: $(cat "$d/err")"
+      cmp -s "$d/a.tst" <(printf 'INT8,6\r\n') || fail "$name: a.tst not rewritten: $(cat "$d/a.tst")"
+    else
+      [ "$status" = 1 ] || fail "$name: status $status"
+      cmp -s "$d/a.tst" <(printf 'INT8,5\r\n') || fail "$name: a.tst changed: $(cat "$d/a.tst")"
+      grep -qxF "$d/a.tst: not accepted: '$d/a.tst' $outcome" "$d/err" ||
+        fail "$name: no refusal naming the reason: $(cat "$d/err")"
+    fi
+  done <<'END'
+teachers_file|nobody|root:root|644|belongs to another user (uid 0): a new file would be yours
+group_writable_of_another|nobody|root:nogroup|664|belongs to another user (uid 0): a new file would be yours
+own_file|nobody|nobody:nogroup|640|accepted
+own_file_of_a_group_not_joined|nobody|nobody:root|664|would not keep its owner and group (uid 65534, gid 0) in a new file
+students_file_as_root|root|nobody:nogroup|640|accepted
+END
+fi
+end
+
 # Interrupted while rewriting 300 expectations: each one old or whole new.
 begin interrupted_acceptance
 mkdir "$work/many"

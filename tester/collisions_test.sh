@@ -71,7 +71,9 @@ for round in $(seq $rounds); do
   # The dumps and expectations stay as they are; reports and log go back.
   for report in "$dir"/*.dif; do printf 'old report' >"$report"; done
   printf 'older block\r\n' >"$dir/run.log"
-  "$tester" -q "$dir!*!$dir/run.log" &
+  # A background job of a script ignores SIGINT, and tester keeps what it
+  # ignored: SIGINT is given back its default action here.
+  env --default-signal=INT "$tester" -q "$dir!*!$dir/run.log" &
   pid=$!
   delay_us=$(( (RANDOM * 32768 + RANDOM) % (run_us * 8 / 10 + 1) ))
   printf -v delay '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000))

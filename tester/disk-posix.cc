@@ -206,8 +206,7 @@ class PosixFileSystem : public FileSystem {
     if (check_only) return replaced();
     TemporaryFile temporary(path);
     if (temporary.fd() < 0) throw FailedOn(words_, Phrase::kCannotCreateBeside, path, errno);
-    // The same bits and, where allowed, the same owner as the old file.
-    (void)!fchown(temporary.fd(), info.st_uid, info.st_gid);
+    KeepOwners(temporary, path, info);
     Fill(temporary, path, data, info.st_mode & 07777);
     // What is told is exactly what was changed, interrupted or not.
     InterruptionsHeld held;
@@ -255,8 +254,8 @@ class PosixFileSystem : public FileSystem {
     // The log gets the whole block or nothing, interrupted or not. Without
     // blocking: a FIFO with no reader must not hang the run.
     InterruptionsHeld held;
-    const int fd = open(path.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    bool created = false;
+    const int fd = OpenToAppend(path, created);
     if (fd < 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -268,7 +267,11 @@ class PosixFileSystem : public FileSystem {
     int number = WriteAll(fd, data, written);
     if (number != 0 && regular) TakeBack(fd, info.st_size, written);
     if (close(fd) != 0 && number == 0) number = errno;
-    if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
+    if (number == 0) return;
+    // An empty file of this run's making is no log: the next run, or
+    // another one's rescue, would take it for its own.
+    if (created && regular) RemoveIfStillEmpty(path, info);
+    throw FailedOn(words_, Phrase::kCannotWrite, path, number);
   }
 
   bool WriteStandardOutput(std::string_view data) override {
@@ -316,7 +319,8 @@ class PosixFileSystem : public FileSystem {
   }
 
   // The file acceptance may replace: a regular file of one name that its
-  // owner may write (a read-only mark holds even for root). Raises why not.
+  // owner may write (a read-only mark holds even for root), owned by the
+  // user unless that is root. Raises why not.
   struct stat ReplaceableFile(const std::string& path) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
@@ -334,7 +338,30 @@ class PosixFileSystem : public FileSystem {
     if ((info.st_mode & S_IWUSR) == 0) {
       throw RefusedFileError(EACCES, "'" + path + "' is marked read-only");
     }
+    // A renamed file belongs to whoever made it: only its owner, or root who
+    // can give it back, may replace it, whatever its group may write.
+    const uid_t user = geteuid();
+    if (user != 0 && info.st_uid != user) {
+      throw RefusedFileError(EPERM, "'" + path + "' belongs to another user (uid " +
+                                        std::to_string(info.st_uid) +
+                                        "): a new file would be yours");
+    }
     return info;
+  }
+
+  // Gives the temporary file the old one's owner and group; raises where
+  // the system refuses them (a group its owner is not in) and it would not
+  // already have them.
+  void KeepOwners(const TemporaryFile& temporary, const std::string& path,
+                  const struct stat& old) {
+    (void)!fchown(temporary.fd(), old.st_uid, old.st_gid);
+    struct stat now;
+    if (fstat(temporary.fd(), &now) != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, errno);
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+      throw RefusedFileError(EPERM, "'" + path + "' would not keep its owner and group (uid " +
+                                        std::to_string(old.st_uid) + ", gid " +
+                                        std::to_string(old.st_gid) + ") in a new file");
+    }
   }
 
   // Where a path that does not exist would be: its folder resolved, and a
@@ -413,6 +440,34 @@ class PosixFileSystem : public FileSystem {
     std::string result(resolved);
     std::free(resolved);
     return result;
+  }
+
+  // Opens path to append, without blocking; created tells whether this
+  // call made the file (it did not exist before). Returns -1 with errno.
+  static int OpenToAppend(const std::string& path, bool& created) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    for (;;) {
+      int fd = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+      created = fd >= 0;
+      if (fd >= 0 || errno != EEXIST) return fd;
+      fd = open(path.c_str(), kFlags);
+      if (fd >= 0 || errno != ENOENT) return fd;
+      struct stat link;
+      // A link that leads nowhere yet: its file is made, as before.
+      if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        return open(path.c_str(), kFlags | O_CREAT, 0666);
+      }
+      // Removed in between: try again.
+    }
+  }
+
+  // Removes the file made at path if it is still that file and empty.
+  static void RemoveIfStillEmpty(const std::string& path, const struct stat& made) {
+    struct stat now;
+    if (lstat(path.c_str(), &now) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino && now.st_size == 0) {
+      unlink(path.c_str());
+    }
   }
 
   static int OpenForReading(const std::string& path) {

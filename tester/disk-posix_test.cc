@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,32 @@ TEST_F(PosixFileSystemTest, AnAppendFailingHalfWayIsTakenBack) {
     }
   }
   EXPECT_EQ(Slurp(log), "older block\r\n");
+}
+
+// A log the append made and could not fill goes again, empty; one that
+// was there keeps what it held, empty or not.
+TEST_F(PosixFileSystemTest, AFailedAppendLeavesNoFileItMade) {
+  const struct {
+    const char* name;
+    bool existed;
+    std::string held;
+  } cases[] = {{"absent.log", false, ""}, {"empty.log", true, ""}, {"older.log", true, "older\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path log = dir_ / c.name;
+    if (c.existed) Put(log, c.held);
+    {
+      FileSizeLimit limit(100);
+      EXPECT_THROW(platform_->Append(log.string(), std::string(1000, 'b')), Error);
+    }
+    EXPECT_EQ(fs::exists(log), c.existed);
+    if (c.existed) {
+      EXPECT_EQ(Slurp(log), c.held);
+    }
+  }
+  // One that can take the block is made as before.
+  platform_->Append((dir_ / "absent.log").string(), "block\r\n");
+  EXPECT_EQ(Slurp(dir_ / "absent.log"), "block\r\n");
 }
 
 TEST_F(PosixFileSystemTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
@@ -383,6 +411,137 @@ TEST_F(PosixFileSystemTest, AUserFileIsWrittenWhereItsPathLeads) {
   // A plain new file, as reports are made.
   platform_->WriteUserFile((dir_ / "new.xml").string(), "<a/>", 0600);
   EXPECT_EQ(ModeOf(dir_ / "new.xml"), 0600u);
+}
+
+struct Owners {
+  uid_t user;
+  gid_t group;
+  mode_t mode;
+  bool operator==(const Owners& other) const {
+    return user == other.user && group == other.group && mode == other.mode;
+  }
+};
+
+Owners OwnersOf(const fs::path& path) {
+  struct stat info;
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+// What ReplaceRegularFile says, run in a process of its own as nobody:
+// "replaced" or the refusal's words.
+std::string ReplaceAsNobody(const fs::path& path, bool check_only) {
+  constexpr uid_t kNobody = 65534;
+  int answer[2];
+  if (pipe(answer) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(answer[0]);
+    std::string said = "cannot become nobody";
+    if (setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+        setresuid(kNobody, kNobody, kNobody) == 0) {
+      try {
+        MakeSystemFileSystem(EnglishPhrase)
+            ->ReplaceRegularFile(path.string(), "INT8,6", check_only, [] {});
+        said = "replaced";
+      } catch (const Error& error) {
+        said = error.description;
+      }
+    }
+    (void)!write(answer[1], said.data(), said.size());
+    _exit(0);
+  }
+  close(answer[1]);
+  std::string said;
+  char block[512];
+  for (ssize_t got; (got = read(answer[0], block, sizeof block)) > 0;) said.append(block, got);
+  close(answer[0]);
+  waitpid(child, nullptr, 0);
+  return said;
+}
+
+// An accepted expectation in a folder anyone may write: replaced only by
+// its owner (a rename would hand another's file to the runner), and then
+// with the owner, group and mode it had; refused otherwise, untouched.
+TEST_F(PosixFileSystemTest, AcceptanceReplacesOnlyWhatTheUserOwnsAndKeepsItsOwners) {
+  if (geteuid() != 0) GTEST_SKIP() << "making files of other users needs root";
+  constexpr uid_t kNobody = 65534;
+  chmod(dir_.c_str(), 0777);
+  const struct {
+    const char* name;
+    Owners before;
+    bool check_only;
+    std::string said;  // after the path
+  } cases[] = {
+      {"teachers.tst", {0, 0, 0644}, false, "' belongs to another user (uid 0): a new file would be yours"},
+      {"teachers_dry.tst", {0, 0, 0644}, true, "' belongs to another user (uid 0): a new file would be yours"},
+      {"group_writable.tst", {0, kNobody, 0664}, false, "' belongs to another user (uid 0): a new file would be yours"},
+      {"own.tst", {kNobody, kNobody, 0640}, false, "replaced"},
+      {"own_dry.tst", {kNobody, kNobody, 0640}, true, "replaced"},
+      {"own_foreign_group.tst", {kNobody, 0, 0664}, false,
+       "' would not keep its owner and group (uid 65534, gid 0) in a new file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir_ / c.name;
+    Put(path, "INT8,5");
+    ASSERT_EQ(chown(path.c_str(), c.before.user, c.before.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.before.mode), 0);
+    const std::string said = ReplaceAsNobody(path, c.check_only);
+    EXPECT_EQ(said, c.said == "replaced" ? c.said : "'" + path.string() + c.said);
+    const bool changed = c.said == "replaced" && !c.check_only;
+    EXPECT_EQ(Slurp(path), changed ? "INT8,6" : "INT8,5");
+    EXPECT_TRUE(OwnersOf(path) == c.before);
+  }
+  EXPECT_TRUE(NamesStartingWith(dir_, ".tester-").empty()) << "no temporary left";
+  // Root replaces anyone's file, and gives it back to its owner.
+  const fs::path theirs = dir_ / "student.tst";
+  Put(theirs, "INT8,5");
+  ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(theirs.c_str(), 0640), 0);
+  platform_->ReplaceRegularFile(theirs.string(), "INT8,6", false, [] {});
+  EXPECT_EQ(Slurp(theirs), "INT8,6");
+  EXPECT_TRUE(OwnersOf(theirs) == (Owners{kNobody, kNobody, 0640}));
+}
+
+// An interruption the process ignored when the run began (nohup, a
+// background job) is still ignored while it runs; one at its default ends
+// the run. The child holds the file system and waits on a pipe; the signal
+// is sent before the pipe is closed, so it is taken or dropped by then.
+TEST(PosixFileSystemProcessTest, WhatTheCallerIgnoredStaysIgnored) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool ignored : {true, false}) {
+      SCOPED_TRACE(std::to_string(signal_number) + (ignored ? " ignored" : " default"));
+      int ready[2], go[2];
+      ASSERT_EQ(pipe(ready), 0);
+      ASSERT_EQ(pipe(go), 0);
+      const pid_t child = fork();
+      if (child == 0) {
+        close(go[1]);
+        signal(signal_number, ignored ? SIG_IGN : SIG_DFL);
+        auto platform = MakeSystemFileSystem(EnglishPhrase);
+        struct sigaction during;
+        sigaction(signal_number, nullptr, &during);
+        const bool kept = (during.sa_handler == SIG_IGN) == ignored;
+        char byte = 'r';
+        (void)!write(ready[1], &byte, 1);
+        while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        _exit(kept ? 0 : 3);
+      }
+      close(ready[1]);
+      close(go[0]);
+      char byte;
+      ASSERT_EQ(read(ready[0], &byte, 1), 1);
+      kill(child, signal_number);
+      close(go[1]);
+      int status = 0;
+      waitpid(child, &status, 0);
+      close(ready[0]);
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+      EXPECT_EQ(WEXITSTATUS(status), ignored ? 0 : 128 + signal_number);
+    }
+  }
 }
 
 // What the run changes in the process it gives back: after the file system

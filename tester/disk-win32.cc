@@ -160,21 +160,48 @@ bool IsListedFile(const WIN32_FIND_DATAA& found) {
   return (found.dwFileAttributes & kLeftOut) == 0;
 }
 
-// Appends data to the end of path; the file is created when absent. Writing
-// is not shared: a second run waits until the first has added its block.
+// Opens path to write at its end, waiting out transient locks; created
+// tells whether this call made the file (then with the right to delete it
+// again). Writing is not shared: a second run waits until the first has
+// added its block.
+HANDLE OpenToAppend(const std::string& path, bool& created) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 3; ++attempt) {  // removed in between: again
+    file = CreateFileWaiting(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ, CREATE_NEW);
+    created = file != INVALID_HANDLE_VALUE;
+    const DWORD why = GetLastError();
+    if (created || (why != ERROR_FILE_EXISTS && why != ERROR_ALREADY_EXISTS)) return file;
+    file = CreateFileWaiting(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_NOT_FOUND) return file;
+  }
+  return file;
+}
+
+// Marks a file this run made to go when it is closed, if it is still empty:
+// an empty log would be taken by the next run, or another's rescue.
+void DeleteIfEmpty(HANDLE file) {
+  LARGE_INTEGER size{};
+  FILE_DISPOSITION_INFO gone{TRUE};
+  if (GetFileSizeEx(file, &size) && size.QuadPart == 0) {
+    SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone);
+  }
+}
+
+// Appends data to the end of path; the file is created when absent.
 void AppendTo(Words words_, const std::string& path, std::string_view data) {
-  Handle file(CreateFileWaiting(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS));
+  bool created = false;
+  Handle file(OpenToAppend(path, created));
   if (!file.valid()) throw FailedOn(words_, Phrase::kCannotOpen, path, GetLastError());
   LARGE_INTEGER old_end{};
+  DWORD number = 0;
   if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &old_end, FILE_END)) {
-    throw FailedOn(words_, Phrase::kCannotWrite, path, GetLastError());  // nothing written yet
-  }
-  DWORD number = WriteAll(file.get(), data);
-  if (number != 0) {
+    number = GetLastError();  // nothing written yet
+  } else if ((number = WriteAll(file.get(), data)) != 0) {
     // Take back the partly written block: the log holds whole blocks only.
     SetFilePointerEx(file.get(), old_end, nullptr, FILE_BEGIN);
     SetEndOfFile(file.get());
   }
+  if (number != 0 && created) DeleteIfEmpty(file.get());
   if (!file.Close() && number == 0) number = GetLastError();
   if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
 }

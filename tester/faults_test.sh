@@ -298,6 +298,54 @@ verdict rescue_lost_is_said $? "$(cat "$work/err")"
 [ "$status" = 2 ]; verdict rescue_lost_status $? "status $status"
 rm -rf "$work"
 
+# The log, its rescue beside it and the one in $TMPDIR all fail to take
+# the block (a file-size limit below it, standard output full): a file the
+# run made for it is removed again, empty as it is, so no later run takes
+# another's empty file for a block; one that was there keeps its bytes.
+while IFS='|' read -r name existing; do
+  new_case
+  for i in $(seq -w 60); do passing "$dir" "t$i"; done  # a block over 1 KiB
+  mkdir "$work/tmp"
+  for file in $existing; do printf 'earlier\r\n' >"$work/$file"; done
+  run_onto_a_full_disk env TMPDIR="$work/tmp" bash -c 'ulimit -f 1 && exec "$@"' limited \
+    "$tester" -q "$dir!*!$work/run.log"
+  problem=""
+  [ "$status" = 2 ] || problem="status $status"
+  grep -qF "could not be saved anywhere" "$work/err" || problem="$problem; $(cat "$work/err")"
+  for file in run.log run.log.recuperado tmp/tester-log.recuperado; do
+    if [[ " $existing " == *" $file "* ]]; then
+      cmp -s "$work/$file" <(printf 'earlier\r\n') || problem="$problem; $file lost its bytes"
+    elif [ -e "$work/$file" ]; then
+      problem="$problem; $file left behind ($(stat -c %s "$work/$file") bytes)"
+    fi
+  done
+  verdict "no_empty_file_$name" "$([ -z "$problem" ]; echo $?)" "$problem"
+  rm -rf "$work"
+done <<'END'
+none_existed|
+the_log_existed|run.log
+the_rescue_existed|run.log.recuperado
+all_existed|run.log run.log.recuperado tmp/tester-log.recuperado
+END
+
+# The same on a disk that is really full: a tmpfs of 64 KiB filled up
+# (root only, where mounting is allowed).
+new_case
+mkdir "$work/full"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
+  passing "$dir" a
+  mkdir "$work/full/tmp"
+  head -c 1M /dev/zero >"$work/full/filler" 2>/dev/null
+  run_onto_a_full_disk env TMPDIR="$work/full/tmp" "$tester" -q "$dir!*!$work/full/run.log"
+  left=$(cd "$work/full" && find . -type f ! -name filler)
+  [ "$status" = 2 ] && [ -z "$left" ]
+  verdict no_empty_file_on_a_full_disk $? "status $status; left: $left; $(cat "$work/err")"
+  umount "$work/full"
+else
+  echo "skip no_empty_file_on_a_full_disk: cannot mount a tmpfs here"
+fi
+rm -rf "$work"
+
 # --junit names what the user wants written: standard output through a link
 # or as -, a link to a file (the file replaced, the link kept).
 new_case

@@ -76,11 +76,13 @@ class FileSystem {
                              uint32_t permissions) = 0;
 
   // Replaces a regular file whole (a temporary file beside it, renamed into
-  // place), keeping its permission bits, and calls replaced right after,
-  // with interruptions held from the rename until it returns. Raises when
-  // path is a symbolic link, not a regular file, has more than one hard
-  // link or is marked read-only (its owner may not write it). With
-  // check_only, raises or calls replaced, and changes nothing.
+  // place), keeping its permission bits, owner and group, and calls
+  // replaced right after, with interruptions held from the rename until it
+  // returns. Raises when path is a symbolic link, not a regular file, has
+  // more than one hard link, is marked read-only (its owner may not write
+  // it) or, where the system keeps owners, belongs to another user than the
+  // one running (unless that is root) or would not keep its owner and
+  // group. With check_only, raises or calls replaced, and changes nothing.
   virtual void ReplaceRegularFile(const std::string& path, std::string_view data,
                                   bool check_only, const std::function<void()>& replaced) = 0;
 
@@ -89,7 +91,8 @@ class FileSystem {
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
   // Adds data after the file's last byte, creating it when absent; on failure
-  // the file keeps its old length.
+  // the file keeps its old length, and one this call created is removed
+  // again while it is still empty.
   virtual void Append(const std::string& path, std::string_view data) = 0;
 
   // Writes data to standard output; false where there is none, or when it

@@ -22,6 +22,12 @@ extern "C" void EndInterruptedRun(int signal_number) {
   _exit(128 + signal_number);
 }
 
+bool IsIgnored(int signal_number) {
+  struct sigaction current;
+  return sigaction(signal_number, nullptr, &current) == 0 &&
+         (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 SignalDispositions::SignalDispositions() {
@@ -34,7 +40,11 @@ SignalDispositions::SignalDispositions() {
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  for (const int signal_number : kInterruptions) Set(signal_number, end_run);
+  // What the caller ignored (nohup, a background job) stays ignored: the
+  // run then goes on to write its log.
+  for (const int signal_number : kInterruptions) {
+    if (!IsIgnored(signal_number)) Set(signal_number, end_run);
+  }
   Set(SIGPIPE, ignore);
   Set(SIGXFSZ, ignore);
 }

@@ -23,7 +23,8 @@ extern volatile sig_atomic_t progress_shown;
 
 // The process's dispositions of the signals the run changes, set for the
 // run and put back as they were when it ends: an embedding program or a
-// test gets its process back unchanged.
+// test gets its process back unchanged. An interruption the process
+// ignores when the run starts is left ignored.
 class SignalDispositions {
  public:
   SignalDispositions();

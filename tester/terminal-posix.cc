@@ -1,5 +1,6 @@
 // What the person sees of the Linux command line: standard output for
 // answers, standard error for errors, the summary and a running count.
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,8 +25,21 @@ double MonotonicNow() {
   return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
+// The columns of standard error's terminal: COLUMNS where it is set to a
+// number, else what the terminal says, else 80.
+size_t TerminalColumns() {
+  if (const char* columns = std::getenv("COLUMNS"); columns != nullptr && *columns != '\0') {
+    char* end = nullptr;
+    const long number = std::strtol(columns, &end, 10);
+    if (*end == '\0' && number > 0 && number <= 100000) return static_cast<size_t>(number);
+  }
+  winsize size = {};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
 // "[done/total] name" on standard error's last line while the batch runs,
-// on a styled terminal only; redrawn at most ten times a second, as a
+// on a styled terminal only, cut to its width; redrawn at most ten times a second, as a
 // terminal that gets a line per test costs more than the tests.
 class RunningCount : public BatchObserver {
  public:
@@ -37,8 +51,12 @@ class RunningCount : public BatchObserver {
     if (progress_shown && now - drawn_at_ < kInterval) return;
     drawn_at_ = now;
     progress_shown = 1;
-    const std::string shown = TerminalText(name.substr(0, 60));
-    std::fprintf(stderr, "\r\033[K[%d/%d] %s", done, total, shown.c_str());
+    const std::string line = "[" + std::to_string(done) + "/" + std::to_string(total) + "] " +
+                             TerminalText(name);
+    // Cut as shown, to a column short of the width: a line that wraps, or
+    // fills the last column, is not all taken back by \r and erase-line.
+    const std::string_view shown = FitColumns(line, TerminalColumns() - 1);
+    std::fprintf(stderr, "\r\033[K%.*s", static_cast<int>(shown.size()), shown.data());
     std::fflush(stderr);
   }
 

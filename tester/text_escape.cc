@@ -1,5 +1,7 @@
 #include "text_escape.h"
 
+#include <cctype>
+
 namespace tester {
 
 namespace {
@@ -78,6 +80,28 @@ std::string TerminalText(std::string_view bytes, bool keep_layout) {
     return true;
   });
   return out;
+}
+
+std::string_view FitColumns(std::string_view shown, size_t columns) {
+  size_t used = 0;
+  size_t at = 0;
+  while (at < shown.size()) {
+    const unsigned char lead = static_cast<unsigned char>(shown[at]);
+    size_t length = 1;
+    size_t width = 1;
+    if (lead >= 0xC0) {
+      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      width = 2;
+    } else if (shown.compare(at, 2, "\\x") == 0 && at + 4 <= shown.size() &&
+               std::isxdigit(static_cast<unsigned char>(shown[at + 2])) &&
+               std::isxdigit(static_cast<unsigned char>(shown[at + 3]))) {
+      length = width = 4;
+    }
+    if (used + width > columns) break;
+    used += width;
+    at += length;
+  }
+  return shown.substr(0, at);
 }
 
 void AppendXml(std::string& out, std::string_view bytes, XmlPlace place) {

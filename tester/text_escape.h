@@ -15,6 +15,12 @@ namespace tester {
 // cursor or change the terminal's state. With keep_layout, TAB and LF stay.
 std::string TerminalText(std::string_view bytes, bool keep_layout = false);
 
+// The longest start of shown (a TerminalText: printable ASCII, \xNN and
+// UTF-8 characters) that takes at most columns columns on a terminal, cut
+// between characters, never inside \xNN or a UTF-8 sequence. A character
+// outside ASCII counts as two columns, as wide as any may be.
+std::string_view FitColumns(std::string_view shown, size_t columns);
+
 enum class XmlPlace { kText, kAttribute };
 
 // Appends bytes as XML 1.0 character data or attribute value: & < > " as

@@ -31,6 +31,33 @@ TEST(TextEscapeTest, TerminalTextShowsOnlyWhatCannotHarmATerminal) {
   }
 }
 
+// A shown name is cut to the terminal's columns between characters: never
+// inside an escape or a UTF-8 sequence.
+TEST(TextEscapeTest, FitColumnsCutsBetweenShownCharacters) {
+  const struct {
+    std::string bytes;
+    size_t columns;
+    std::string kept;
+  } cases[] = {
+      {"test_00000_xxx", 20, "test_00000_xxx"},
+      {"test_00000_xxx", 4, "test"},
+      {"test_00000_xxx", 0, ""},
+      {"ab\x1B" "cd", 5, "ab"},            // \x1B takes 4: not cut inside
+      {"ab\x1B" "cd", 6, "ab\\x1B"},
+      {"ab\x1B" "cd", 7, "ab\\x1Bc"},
+      {"caf\xC3\xA9!", 4, "caf"},          // e-acute counted as 2
+      {"caf\xC3\xA9!", 5, "caf\xC3\xA9"},
+      {"\xF0\x9F\x98\x80x", 1, ""},
+      {"\xF0\x9F\x98\x80x", 3, "\xF0\x9F\x98\x80x"},
+      {"\xE2\x82\xAC\xE2\x82", 4, "\xE2\x82\xAC"},  // cut short: \xE2\x82 escaped
+      {"\xE2\x82\xAC\xE2\x82", 6, "\xE2\x82\xAC\\xE2"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = TerminalText(c.bytes);
+    EXPECT_EQ(FitColumns(shown, c.columns), c.kept) << shown << " in " << c.columns;
+  }
+}
+
 TEST(TextEscapeTest, XmlCarriesEveryByteAsCharactersXmlAllows) {
   const struct {
     std::string bytes;
