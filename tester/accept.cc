@@ -73,7 +73,7 @@ std::string ProblemWith(const LineOutcome& outcome) {
     return "";
   }
   if (WaitsForValue(line) || outcome.form == ValueForm::kNumber) return "";
-  return NumberValueProblem(outcome);
+  return "its value has no clear extent (" + NumberValueProblem(outcome) + ")";
 }
 
 std::string NewValue(const LineOutcome& outcome, std::string_view old_value) {

@@ -90,13 +90,16 @@ TEST(AcceptValuesTest, OnlyAValuesOwnBytesChange) {
       {"a passing line with junk is no reason to refuse", "VALO\x05\x06", "INT8,5abc\nINT8,1",
        "INT8,5abc\nINT8,6"},
       {"text after the number", "VALO\x08", "INT8,007x",
-       "refused: INT8 value '007x' has text after the number: it is read as 7"},
+       "refused: its value has no clear extent (INT8 value '007x' has text after the number: it "
+       "is read as 7)"},
       {"CR line ends: one line", "VALO\7\10\11", "VALOR:INT8,5\rINT8,6\rINT8,7\r",
        "refused: the line holds a CR, so where its value ends is unclear "
        "(lines end at LF or CR LF; a file of CR line ends is one line)"},
-      {"no number", "VALO\x07", "INT8,abc", "refused: INT8 value 'abc' holds no number: it is read as 0"},
+      {"no number", "VALO\x07", "INT8,abc", "refused: its value has no clear extent (INT8 value 'abc' holds no number: it is read "
+       "as 0)"},
       {"NOCHECK with a blank", "VALO\x07", "INT8,NOCHECK ",
-       "refused: INT8 value 'NOCHECK ' holds no number: it is read as 0"},
+       "refused: its value has no clear extent (INT8 value 'NOCHECK ' holds no number: it is "
+       "read as 0)"},
       {"no value to replace", "VALO\x01", "INT8", "refused: the line has no value after a comma"},
       {"a text with a comma", "VALOa,b", "ASCII[3],abc",
        "refused: the text found holds a CR, a LF or a comma, which cannot stand in a line"},
@@ -110,7 +113,7 @@ TEST(AcceptValuesTest, ATestIsAcceptedWholeOrNotAtAll) {
       {"a field past the end", "VALO\x01", "INT8,1\nINT16,?", kCutOff},
       {"a text past the end", "VALOab", "ASCII[3],abc", kCutOff},
       {"a passing line on a cut-off dump", "VALO\7\1", "INT8,5\nINT32,1", kCutOff},
-      {"one refused line keeps the others", "VALO\x07\x08", "INT8,1\nINT8,x", "refused: INT8 value 'x'*"},
+      {"one refused line keeps the others", "VALO\x07\x08", "INT8,1\nINT8,x", "refused: its value has no clear extent (INT8 value 'x'*"},
       {"a cut-off dump with nothing to change is left alone", "VALO\x07", "INT8,7\nINT8,0", "INT8,7\nINT8,0"},
   });
 }

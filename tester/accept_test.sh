@@ -81,6 +81,20 @@ grep '^would write ' "$work/dry.all" | cmp -s - "$work/expected.would" ||
   fail "what it would write: $(grep '^would write ' "$work/dry.all")"
 grep -q '^would accept: 5 values in 3 expectation files$' "$work/dry.err" || fail "$(cat "$work/dry.err")"
 ! grep -q '^accepted' "$work/dry.err" || fail "a dry run says 'accepted'"
+# A log or JUnit file the real run could not write fails the dry run too.
+for target in "--junit $work/nowhere/r.xml $work/dry1!*!$work/dry1.log" "$work/dry1!*!$work/nowhere/run.log" \
+  "$work/dry1!*!$work/dry1"; do
+  mkdir -p "$work/dry1" && : >"$work/dry1/a.s"
+  printf 'VALO\x28' >"$work/dry1/a.s.map" && printf 'INT8,40' >"$work/dry1/a.tst"
+  # shellcheck disable=SC2086 # the options are words of their own
+  "$tester" -q --accept --dry-run $target 2>"$work/dry1.err"
+  status=$?
+  [ "$status" = 2 ] || fail "$target: status $status"
+  grep -q 'No such file or directory\|Is a directory' "$work/dry1.err" || fail "$target: $(cat "$work/dry1.err")"
+  ! grep -q "^would write .* '\\($work/nowhere/.*\\|$work/dry1\\)'\$" "$work/dry1.err" ||
+    fail "$target: it says it would write: $(cat "$work/dry1.err")"
+  rm -rf "$work/dry1" "$work/dry1.log"
+done
 # Whose tests all would pass: still the status of the run as it stands.
 mkdir "$work/dry1" && : >"$work/dry1/a.s"
 printf 'VALO\x28' >"$work/dry1/a.s.map" && printf 'INT8,42' >"$work/dry1/a.tst"

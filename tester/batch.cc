@@ -56,7 +56,7 @@ class Batch {
       result.name = test.name;
       Check(test, result);
     } catch (const Error& error) {
-      result.error_line = error.file_line;
+      result.error_line = NewErrorLine(result.expectation_path, error);
       Record(result, Outcome::kError, error.description);
     } catch (const std::bad_alloc&) {
       // One test too big for the memory there is must not cost the others.
@@ -148,6 +148,14 @@ class Batch {
     }
   }
 
+  // The line an error of an expectation is about, unless told for an
+  // earlier test that reads the same expectation: 0 then, as for none.
+  int NewErrorLine(const std::string& expectation_path, const Error& error) {
+    if (error.file_line == 0) return 0;
+    const std::string place = WarningPlace(expectation_path, LineWarning{error.file_line, ""});
+    return told_.insert(place + " error: " + error.description).second ? error.file_line : 0;
+  }
+
   // Variants that share an expectation draw its warnings once.
   void KeepNewWarnings(TestResult& result) {
     for (const LineWarning& warning : result.warnings) {
@@ -202,13 +210,21 @@ std::string_view LastComponent(const FileSystem& files, std::string_view path) {
 // Only names are compared until one matches, so a big batch pays nothing.
 std::string LogClash(const System& system, const std::string& directory,
                      const std::vector<std::string>& names, const std::string& log_path) {
-  const std::string_view log_name = LastComponent(system.files, log_path);
-  for (const std::string& name : names) {
-    if (!IsFileOfTest(log_name, name)) continue;
-    if (system.files.SameFile(log_path, JoinPath(system.files, directory, log_name))) {
-      return Filled(system.words(Phrase::kLogIsAFileOfTheTests),
-                    system.files.PathToShow(log_path));
+  FileSystem& files = system.files;
+  const std::string clash =
+      Filled(system.words(Phrase::kLogIsAFileOfTheTests), files.PathToShow(log_path));
+  // A link or a second hard link may lead to any file: each is compared.
+  if (files.MayHaveOtherNames(log_path)) {
+    for (const std::string& path : FilesOfTheTests(files, directory, names)) {
+      if (files.SameFile(log_path, path)) return clash;
     }
+    return "";
+  }
+  const std::string_view log_name = LastComponent(files, log_path);
+  const std::string log_key = files.NameKey(log_name);
+  for (const std::string& name : names) {
+    if (!IsFileOfTest(log_key, files.NameKey(name))) continue;
+    if (files.SameFile(log_path, JoinPath(files, directory, log_name))) return clash;
   }
   return "";
 }
@@ -283,8 +299,19 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
   outcome.counts = batch.counts();
   outcome.warnings = batch.warnings();
   try {
-    if (!settings.dry_run) system.files.Append(log_path, batch.log_text());
+    if (settings.dry_run) {
+      system.files.CheckWritable(log_path);
+    } else {
+      system.files.Append(log_path, batch.log_text());
+    }
   } catch (const Error& error) {
+    if (settings.dry_run) {
+      system.display.ShowError(std::string(system.words(Phrase::kLogNotWritten)) +
+                               error.description);
+      outcome.log_failed = true;
+      TellEach(observers, [](BatchObserver& observer) { observer.BatchEnded(); });
+      return outcome;
+    }
     const LogRescue rescue = RescueLogBlock(system.files, log_path, batch.log_text(),
                                             settings.standard_output_free);
     system.display.ShowErrors(LogFailureMessages(system, error, rescue));
@@ -336,6 +363,14 @@ std::vector<std::string> FilesOfTheBatch(FileSystem& files, const std::string& d
                                          const std::vector<std::string>& names,
                                          const std::string& log_path) {
   std::vector<std::string> paths = LogPlaces(files, log_path);
+  const std::vector<std::string> of_the_tests = FilesOfTheTests(files, directory, names);
+  paths.insert(paths.end(), of_the_tests.begin(), of_the_tests.end());
+  return paths;
+}
+
+std::vector<std::string> FilesOfTheTests(const FileSystem& files, const std::string& directory,
+                                         const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
   for (const std::string& name : names) {
     paths.push_back(JoinPath(files, directory, name));
     try {

@@ -111,6 +111,11 @@ std::vector<std::string> LogFailureMessages(const System& system, const Error& e
 // its two rescue places.
 std::vector<std::string> LogPlaces(FileSystem& files, const std::string& log_path);
 
+// Each listed test's source, dump, expectations (its own and the shared
+// one) and report.
+std::vector<std::string> FilesOfTheTests(const FileSystem& files, const std::string& directory,
+                                         const std::vector<std::string>& names);
+
 // Every file a batch over the listed names reads or writes: the log and
 // its rescue places, then each test's source, dump, expectations (its own
 // and the shared one) and report.

@@ -30,7 +30,8 @@ struct TestResult {
   std::string dump_path;
   std::string expectation_path;  // the one read, when the dump was not empty
   // The expectation's line an error that ended the test is about; 0 for
-  // none (a file's error, or one about the whole expectation).
+  // none (a file's error, or one about the whole expectation) and for one
+  // told already for an earlier test that reads the same expectation.
   int error_line = 0;
   // Who may read the dump and the expectation (both), whose bytes the
   // report and the warnings show; kAnyAccess when they were not read.

@@ -312,6 +312,12 @@ TEST_F(BatchTest, ALogThatIsAFileOfTheTestsIsRefusedBeforeAnyTest) {
   fake.disk.AddTest("a", "VALO\x01", "INT8,1");
   EXPECT_FALSE(RunTests(fake, "d", "*", "d\\a.tst.log").listing_failed);
   EXPECT_FALSE(RunTests(fake, "d", "*", "e\\a.tst").listing_failed) << "another folder";
+  // Another name of a test's file: a link, or a second hard link.
+  fake.disk.same_files.insert({"run.log", "d\\a.s.map"});
+  EXPECT_TRUE(RunTests(fake, "d", "*", "run.log").listing_failed);
+  fake.disk.same_files.clear();
+  fake.disk.hard_linked.insert("other.log");
+  EXPECT_FALSE(RunTests(fake, "d", "*", "other.log").listing_failed) << "a link elsewhere";
 }
 
 TEST_F(BatchTest, AnExpectationsWarningIsToldOnceHoweverManyTestsReadIt) {
@@ -326,6 +332,18 @@ TEST_F(BatchTest, AnExpectationsWarningIsToldOnceHoweverManyTestsReadIt) {
   EXPECT_EQ(recorder.results[1].warnings.size(), 1u) << "each test still has its own";
   EXPECT_TRUE(recorder.results[1].new_warnings.empty());
   EXPECT_EQ(recorder.results[2].new_warnings.size(), 1u);
+}
+
+TEST_F(BatchTest, AnErrorOfASharedExpectationIsToldAtItsLineOnce) {
+  fake_.disk.AddTest("x", "VALO\x01", "INT8,1\nINT64,1");
+  fake_.disk.AddTest("x.v2", "VALO\x01", "");
+  fake_.disk.files.erase("d\\x.v2.tst");
+  Recorder recorder;
+  RunTests(fake_, "d", "*", "run.log", {&recorder});
+  ASSERT_EQ(recorder.results.size(), 2u);
+  EXPECT_EQ(recorder.results[0].error_line, 2);
+  EXPECT_EQ(recorder.results[1].error_line, 0) << "told for x already";
+  EXPECT_EQ(recorder.results[1].verdicts.at(0).detail, "Tipo de campo incorrecto INT64");
 }
 
 TEST_F(BatchTest, AnErrorOfAnExpectationLineNamesTheLine) {

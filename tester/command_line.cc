@@ -212,6 +212,19 @@ bool ReachesStandardOutput(FileSystem& files, const std::string& path) {
   return path == "-" || files.SameFile(path, "/dev/stdout");
 }
 
+// Whether a dry run's JUnit file could be written; false (and why shown)
+// when the real run's would fail.
+bool CouldWrite(const System& system, const std::string& path) {
+  if (ReachesStandardOutput(system.files, path)) return true;
+  try {
+    system.files.CheckWritable(path);
+    return true;
+  } catch (const Error& error) {
+    system.display.ShowError(error.description);
+    return false;
+  }
+}
+
 // Why the JUnit file must not be written where it is named: it is a file
 // the run reads or writes (standard output, for "-", is the log's too when
 // the log is standard output). "" when it may.
@@ -236,15 +249,19 @@ class WouldWrite : public BatchObserver {
     if (!result.report_path.empty()) Add("the report", result.report_path);
   }
 
-  std::string Text(const std::string& log_path, const std::optional<std::string>& junit_path) {
-    Add("the run's block to the log", log_path);
+  // The lines told, with the log and the JUnit file where they would be
+  // written.
+  std::string Text(const std::optional<std::string>& log_path,
+                   const std::optional<std::string>& junit_path) {
+    if (log_path) Add("the run's block to the log", *log_path);
     if (junit_path) Add("the JUnit file", *junit_path);
     return lines_;
   }
 
  private:
   void Add(const char* what, const std::string& path) {
-    lines_ += TerminalText(std::string("would write ") + what + " '" + path + "'") + "\n";
+    const std::string where = path == "-" ? "to standard output" : "'" + path + "'";
+    lines_ += TerminalText(std::string("would write ") + what + " " + where) + "\n";
   }
 
   std::string lines_;
@@ -287,12 +304,16 @@ int RunBatch(const System& system, const Surroundings& surroundings, const Comma
                              JoinPath(system.files, parts.directory, parts.pattern) + ".s'");
   }
   rules.result_file_failed =
-      line.junit_path && !line.dry_run &&
-      !WriteJUnit(system, *line.junit_path, junit.Document(outcome.counts, run),
-                  junit.Permissions());
+      line.junit_path && !(line.dry_run ? CouldWrite(system, *line.junit_path)
+                                        : WriteJUnit(system, *line.junit_path,
+                                                     junit.Document(outcome.counts, run),
+                                                     junit.Permissions()));
   std::string account = line.quiet ? summary.Warnings() : summary.Text(outcome);
   if (line.strict) account += StrictFailure(outcome.warnings);
-  if (line.dry_run) account += would_write.Text(parts.log_path, line.junit_path);
+  if (line.dry_run) {
+    account += would_write.Text(outcome.log_failed ? std::nullopt : std::optional(parts.log_path),
+                                rules.result_file_failed ? std::nullopt : line.junit_path);
+  }
   system.display.ShowSummary(account);
   if (line.accept) AcceptAfterTheRun(system, line, candidates, rules);
   return ExitStatus(outcome, rules);

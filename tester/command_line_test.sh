@@ -229,6 +229,17 @@ for target in run.log.recuperado "$work/tmp/tester-log.recuperado" t/a.v2.s.map 
   [ -z "$(ls -A "$work/tmp")" ] && [ ! -e "$work/run/t/a.v2.s.map" ] || fail "$target: something was written"
 done
 rm -rf "$work/tmp"
+# A log that is another name of a test's file: a link, a hard link.
+for kind in link hard; do
+  rm -rf "$work/run" && mkdir "$work/run"
+  failing_test_and_log
+  if [ "$kind" = link ]; then ln -s t/a.tst "$work/run/other.log"; else ln "$work/run/t/a.s.map" "$work/run/other.log"; fi
+  run -q 't!*!other.log'
+  expect_status 2
+  grep -q "^tester: the log 'other.log' is a file of the tests" "$work/err" || fail "$kind: $(cat "$work/err")"
+  [ "$(cat "$work/run/t/a.tst")" = "INT8,2" ] && [ "$(cat "$work/run/t/a.s.map")" = $'VALO\x01' ] ||
+    fail "$kind: a test's file changed"
+done
 # A link that leads nowhere yet, and to no file of the run, stays a link.
 rm -rf "$work/run" && mkdir "$work/run"
 failing_test_and_log

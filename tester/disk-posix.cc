@@ -216,6 +216,27 @@ class PosixFileSystem : public FileSystem {
     replaced();
   }
 
+  bool MayHaveOtherNames(const std::string& path) override {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || info.st_nlink > 1);
+  }
+
+  std::string NameKey(std::string_view name) const override { return std::string(name); }
+
+  void CheckWritable(const std::string& path) override {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) throw FailedOn(words_, Phrase::kCannotWrite, path, EISDIR);
+      if (access(path.c_str(), W_OK) != 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
+      return;
+    }
+    if (errno != ENOENT) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
+      throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
+    }
+  }
+
   bool SameFile(const std::string& a, const std::string& b) override {
     struct stat first, second;
     const bool first_exists = stat(a.c_str(), &first) == 0;

@@ -98,6 +98,9 @@ class ListingHook : public FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override {
     return real_.SameFile(a, b);
   }
+  bool MayHaveOtherNames(const std::string& p) override { return real_.MayHaveOtherNames(p); }
+  std::string NameKey(std::string_view n) const override { return real_.NameKey(n); }
+  void CheckWritable(const std::string& p) override { real_.CheckWritable(p); }
   std::string TemporaryFolder() override { return real_.TemporaryFolder(); }
   void Append(const std::string& p, std::string_view d) override {
     real_.Append(p, d);

@@ -302,6 +302,16 @@ class Win32FileSystem : public FileSystem {
 
   bool SameFile(const std::string& a, const std::string& b) override { return a == b; }
 
+  // The desktop has no dry run; links are rare there.
+  bool MayHaveOtherNames(const std::string&) override { return false; }
+  void CheckWritable(const std::string&) override {}
+
+  std::string NameKey(std::string_view name) const override {
+    std::string key(name.substr(0, name.find_last_not_of(". ") + 1));
+    if (!key.empty()) CharLowerBuffA(key.data(), static_cast<DWORD>(key.size()));
+    return key;
+  }
+
   void Append(const std::string& path, std::string_view data) override {
     AppendTo(words_, path, data);
   }

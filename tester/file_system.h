@@ -90,6 +90,22 @@ class FileSystem {
   // does not exist, whether they name the same place.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
+  // Whether an existing file may be reached by names other than its
+  // folder's and its own: a symbolic link, or a file of several hard links.
+  virtual bool MayHaveOtherNames(const std::string& path) = 0;
+
+  // A name as the file system tells names of one folder apart: two names
+  // with the same key name one file. The name itself where names are
+  // exact; on the desktop, letter case folded, trailing dots and blanks
+  // dropped.
+  virtual std::string NameKey(std::string_view name) const = 0;
+
+  // Raises what writing path (appending, or replacing it whole) would raise
+  // before a byte is written: a missing folder, a folder in its place, no
+  // right to write. Changes nothing; for a run that only says what it would
+  // write.
+  virtual void CheckWritable(const std::string& path) = 0;
+
   // Adds data after the file's last byte, creating it when absent; on failure
   // the file keeps its old length, and one this call created is removed
   // again while it is still empty.

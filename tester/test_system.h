@@ -108,6 +108,20 @@ class FakeFileSystem : public FileSystem {
     return a == b || same_files.count({a, b}) || same_files.count({b, a});
   }
 
+  bool MayHaveOtherNames(const std::string& path) override {
+    if (links.count(path) || hard_linked.count(path)) return true;
+    for (const auto& [a, b] : same_files) {
+      if (a == path || b == path) return true;
+    }
+    return false;
+  }
+
+  std::string NameKey(std::string_view name) const override { return std::string(name); }
+
+  void CheckWritable(const std::string& path) override {
+    if (broken.count(path)) throw FileError(13, "cannot write '" + path + "'");
+  }
+
   void Append(const std::string& path, std::string_view data) override {
     if (broken.count(path)) throw FileError(28, "disk full");
     files[path] += data;
