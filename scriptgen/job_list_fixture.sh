@@ -73,9 +73,15 @@ expect_no_leftovers() {
   [ -z "$(ls -A "$TMPDIR")" ] || fail "left in TMPDIR: $(ls -A "$TMPDIR")"
 }
 
-# Exit status a job of GNU parallel's log had, by its test's name.
+# The first line of a job list that runs the test of that name.
+line_of() {  # name, job list
+  awk -v name="$1" '{ split($0, w, " ") } w[5] == name { print; exit }' "$2"
+}
+
+# Exit status a job of GNU parallel's log had, by its test's name (the
+# word after sh -c 'eval "$1"').
 status_in_log() {  # log, name
-  awk -F '\t' -v name="$2" '{ n = split($9, w, " ") } w[n] == name { print $7 }' "$1"
+  awk -F '\t' -v name="$2" '{ split($9, w, " ") } w[5] == name { print $7 }' "$1"
 }
 
 finish_case() {

@@ -9,14 +9,15 @@
 . "$(dirname "$0")/job_list_fixture.sh" "$@"
 
 # Every line, its "sh -c" set aside, gives the same four words to sh, dash
-# and bash: the script, $0, the lab folder as it is, the test's name.
+# and bash: the call, the test's name as $0, the script, the lab folder as
+# it is.
 quoting_in_every_shell() {
   local shell line words
   for shell in sh dash bash; do
     while IFS= read -r line; do
       words=$("$shell" -c "printf '<%s>' ${line#sh -c }")
       case $words in
-        "<"*"><torv9-job><$lab><"*.s">") ;;
+        '<eval "$1"><'*'.s><n=$0 '*"><$lab>") ;;
         *) fail "$shell read: ${words: -120}"; break ;;
       esac
     done <"$work/jobs"
@@ -105,7 +106,7 @@ a_failing_simulator_gives_its_status() {
   make_simulator killed 'kill -SEGV $$'
   local shared line status row
   shared=$(new_shared statuses)
-  line=$(grep -m 1 ' add\.s$' "$work/jobs")
+  line=$(line_of add.s "$work/jobs")
   for row in "exits3 3" "exits255 1" "no-dump 1" "killed 139"; do
     set -- $row
     echo "old" >"$shared/add.s.map"
