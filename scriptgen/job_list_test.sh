@@ -367,7 +367,7 @@ jobs_cannot_touch_the_lab() {
 
 # TERM or HUP to a line's whole group after its output is gone (a reader
 # that left, sshd closed): its shell must not die of SIGPIPE before the
-# cleanup, under dash and bash, in each isolation mode.
+# cleanup, the line run by dash or bash, in each isolation mode.
 cleanup_survives_a_closed_output() {
   make_slow_tools
   local mode shell signal shared line pid waiter
@@ -384,13 +384,43 @@ cleanup_survives_a_closed_output() {
         pid=$(cat "$work/pid")
         sleep 1
         kill -"$signal" -- "-$pid" 2>/dev/null || fail "$mode, $shell, $signal: the line had ended"
-        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+        # The whole group: dash, unlike bash, waits for the line's sh
+        # instead of becoming it, and dies of the signal at once.
+        while kill -0 -- "-$pid" 2>/dev/null; do sleep 0.05; done
         wait "$waiter"
         [ -z "$(ls -A "$TMPDIR")" ] || fail "$mode, $shell, $signal: left $(ls -A "$TMPDIR")"
         [ -z "$(ls -A "$shared")" ] || fail "$mode, $shell, $signal: left $(ls -A "$shared")"
       done
     done
   done
+}
+
+# A share that refuses chmod, as FAT, CIFS or a bindfs mount with one
+# forced owner do (here bindfs --force-user=nobody --chmod-deny, written by
+# root, which is not its owner): every dump is published, as the serial
+# script's plain cp publishes it. Skipped, said so, without FUSE.
+a_share_that_refuses_chmod() {
+  local real=$work/share-real mount=$work/share$odd mode
+  if [ "$(id -u)" != 0 ] || [ ! -c /dev/fuse ] || ! command -v bindfs >/dev/null; then
+    echo "SKIPPED $case_name: needs root, /dev/fuse and bindfs"
+    return
+  fi
+  mkdir "$real" "$mount"
+  if ! bindfs --force-user=nobody --force-group=nogroup --perms=a+rw --chmod-deny \
+    "$real" "$mount" 2>"$work/bindfs.err"; then
+    echo "SKIPPED $case_name: bindfs could not mount: $(cat "$work/bindfs.err")"
+    return
+  fi
+  echo probe >"$mount/probe"
+  chmod 600 "$mount/probe" 2>/dev/null && fail "the share took a chmod (the case proves nothing)"
+  rm -f "$mount/probe"
+  for mode in $(isolation_modes); do
+    (cd "$elsewhere" && TORV9_SHARED=$mount TORV9_ISOLATION=$mode parallel -j8 <"$work/jobs") \
+      >/dev/null 2>"$work/share.err"
+    expect_reference_dumps "$mount"
+    find "$real" -mindepth 1 -delete
+  done
+  fusermount3 -u "$mount" 2>/dev/null || umount "$mount"
 }
 
 run_case quoting_in_every_shell
@@ -404,5 +434,6 @@ run_case relative_folders_and_long_names
 run_case timeouts_leave_no_old_dump
 run_case jobs_cannot_touch_the_lab
 run_case cleanup_survives_a_closed_output
-echo "job list: $passes passed, $((11 - passes)) failed"
+run_case a_share_that_refuses_chmod
+echo "job list: $passes passed, $((12 - passes)) failed"
 [ "$failures" = 0 ]
