@@ -78,6 +78,19 @@ line_of() {  # name, job list
   awk -v name="$1" '{ split($0, w, " ") } w[5] == name { print; exit }' "$2"
 }
 
+# A shared disk so slow that a copy is often caught half done.
+make_slow_copy() {
+  mkdir -p "$work/slow"
+  cat >"$work/slow/cp" <<'EOF'
+#!/bin/sh
+half=$(($(wc -c <"$1") / 2))
+head -c $half "$1" >"$2"
+sleep 0.3
+tail -c +$((half + 1)) "$1" >>"$2"
+EOF
+  chmod +x "$work/slow/cp"
+}
+
 # Exit status a job of GNU parallel's log had, by its test's name (the
 # word after sh -c 'eval "$1"').
 status_in_log() {  # log, name

@@ -168,19 +168,6 @@ expect_whole_dumps() {  # shared folder
   done
 }
 
-# A shared disk so slow that a copy is often caught half done.
-make_slow_copy() {
-  mkdir -p "$work/slow"
-  cat >"$work/slow/cp" <<'EOF'
-#!/bin/sh
-half=$(($(wc -c <"$1") / 2))
-head -c $half "$1" >"$2"
-sleep 0.3
-tail -c +$((half + 1)) "$1" >>"$2"
-EOF
-  chmod +x "$work/slow/cp"
-}
-
 # Lines killed at random moments, TERM to several at once in the
 # background, INT to one at a time in the foreground (a background job
 # ignores INT): only whole dumps, no temporary; one more run completes all.
