@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the job list's end-to-end tests share, sourced by them: a lab (the
 # example, a generated batch, a file the simulator reads and a hidden one)
 # and its job list made there, the serial script's dumps as the reference,

@@ -10,6 +10,7 @@
 # folder and no hidden temporary. Where sshd cannot start or take a
 # login, the test is skipped with the reason.
 # Usage: job_list_ssh_test.sh SCRIPTGEN TOOLCHAIN EXAMPLE README
+# shellcheck source=scriptgen/job_list_fixture.sh
 . "$(dirname "$0")/job_list_fixture.sh" "$@"
 readme=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
 readonly kSkipped=77
@@ -54,8 +55,7 @@ MaxSessions 64
 EOF
   /usr/sbin/sshd -D -f "$ssh_dir/sshd_config" -E "$ssh_dir/sshd.log" &
   sshd_pid=$!
-  local tries
-  for tries in $(seq 50); do
+  for _ in $(seq 50); do
     kill -0 "$sshd_pid" 2>/dev/null || { sshd_pid=; return 1; }
     grep -q "Server listening on 127.0.0.2" "$ssh_dir/sshd.log" 2>/dev/null && return 0
     sleep 0.1
@@ -65,7 +65,7 @@ EOF
 
 # A free port: the first of a few random ones that sshd can listen on.
 started=
-for attempt in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
   port=$((20000 + RANDOM % 30000))
   if start_sshd "$port"; then started=yes; break; fi
 done
@@ -123,7 +123,7 @@ readme_command_as_written() {
   rm -f "$lab/jobs.log"
   expect_reference_dumps "$shared"
   [ "$(ls -d /tmp/torv9-job.* 2>/dev/null)" = "$before" ] ||
-    fail "left in the remote /tmp: $(ls -d /tmp/torv9-job.* | grep -vxF "$before" | head -n 3)"
+    fail "left in the remote /tmp: $(find /tmp -maxdepth 1 -name "torv9-job.*" | grep -vxF "$before" | head -n 3)"
 }
 
 # Each job through a login of its own, from another folder; the remote

@@ -6,6 +6,7 @@
 # test without a dump, tests isolated from each other, interrupted jobs
 # leaving only whole dumps.
 # Usage: job_list_test.sh SCRIPTGEN TOOLCHAIN EXAMPLE
+# shellcheck source=scriptgen/job_list_fixture.sh
 . "$(dirname "$0")/job_list_fixture.sh" "$@"
 
 # Every line, its "sh -c" set aside, gives the same four words to sh, dash
@@ -176,12 +177,12 @@ expect_whole_dumps() {  # shared folder
 interrupted_lines_leave_whole_dumps() {
   make_probing_tools
   make_slow_copy
-  local shared dump round line signal
+  local shared dump line signal
   shared=$(new_shared interrupted)
   echo "old" >"$work/old"
   for dump in "$reference"/*.map; do cp "$work/old" "$shared/${dump##*/}"; done
   export REAL=$toolchain TORV9_SHARED=$shared TORV9_SIMU=$work/probing/torv9-simu
-  for round in 1 2 3 4 5 6; do
+  for _ in 1 2 3 4 5 6; do
     for signal in TERM TERM TERM TERM TERM TERM TERM INT; do
       line=$(shuf -n 1 "$work/jobs")
       if [ $signal = INT ]; then
@@ -195,7 +196,7 @@ interrupted_lines_leave_whole_dumps() {
     wait
     expect_whole_dumps "$shared"
   done
-  [ -z "$(ls -A "$shared" | grep '^\.')" ] || fail "temporaries left: $(ls -A "$shared" | grep '^\.')"
+  [ -z "$(find "$shared" -name '.*' -type f)" ] || fail "temporaries left: $(find "$shared" -name '.*' -type f)"
   expect_no_leftovers
   (cd "$elsewhere" && parallel -j8 <"$work/jobs") >/dev/null 2>&1
   unset REAL
@@ -246,12 +247,17 @@ make_slow_tools() {
 # The isolation modes this machine offers: the overlay where a user and
 # mount namespace can be had (said when skipped), links everywhere.
 isolation_modes() {
-  if { [ "$(id -u)" = 0 ] && unshare -m true; } 2>/dev/null || unshare -rm true 2>/dev/null; then
+  local try=$work/overlay-probe option=-rm
+  mkdir -p "$try/lower" "$try/upper" "$try/work" "$try/merged"
+  [ "$(id -u)" != 0 ] || option=-m
+  if unshare $option mount -t overlay probe \
+    -o "lowerdir=$try/lower,upperdir=$try/upper,workdir=$try/work" "$try/merged" 2>/dev/null; then
     echo overlay links
   else
-    echo "SKIPPED $case_name, overlay: no user and mount namespaces here" >&2
+    echo "SKIPPED $case_name, overlay: no overlay in a user and mount namespace here" >&2
     echo links
   fi
+  rm -rf "$try"
 }
 
 # The engine's timeout ends a line (TERM, then KILL for a simulator that
