@@ -97,24 +97,35 @@ done
 
 case ${BENCH_KITS:-} in ""|none) ;; *) exit 0 ;; esac
 echo
-echo "== what the job list adds to a test: tools that take no time, median of 3 runs"
+echo "== what the job list adds to a test: tools that take no time, the fastest of 5 runs"
 per_test() { echo "$1 * 1000 / $tests" | bc -l; }
-serial=$(median3 "$(chain instant)" "$(chain instant)" "$(chain instant)")
-printf 'serial script: %.1f ms a test\n' "$(per_test "$serial")"
+fastest5() {  # command... -> the fewest seconds of 5 runs (the machine is shared)
+  local runs=() _
+  for _ in 1 2 3 4 5; do runs+=("$(seconds "$@")"); done
+  printf '%s\n' "${runs[@]}" | sort -g | head -n 1
+}
+# The serial script as run-chain.sh writes it, run by sh in the lab; the
+# lines run one after another by sh, as xargs runs them, so that no
+# engine's own work between jobs is counted.
+chain instant >/dev/null
+(cd "$lab" && "$scriptgen" --job-list) <"$work/names" >"$work/jobs.txt"
+cat >"$work/one-by-one.sh" <<'END'
+while IFS= read -r line; do sh -c "$line"; done <"$1"
+END
+export PATH="$work/instant:$PATH" TORV9_SIMU=$work/instant/torv9-simu TORV9_SHARED=$shared
+serial=$(cd "$lab" && fastest5 sh run-here.sh)
+rm -f "$lab"/{temp.out,t.map,memory.dmp}
+echo "(a lab of $(find "$lab" -mindepth 1 -maxdepth 1 | wc -l) files; the serial script: $(per_test "$serial" | xargs printf '%.1f') ms a test)"
 # A line isolates its test by an overlay of the lab where a user and mount
 # namespace can be had, else by links to every lab file, checked for
 # changes before publishing: the links' cost follows the lab's size and
 # the private folder's file system.
-overhead() {  # label
-  local jobs in_log
-  jobs=$(median3 "$(chain instant --parallel=1)" "$(chain instant --parallel=1)" \
-    "$(chain instant --parallel=1)")
-  # The job log's runtimes leave GNU parallel's own scheduling out.
-  in_log=$(awk -F '\t' 'NR > 1 { sum += $4 } END { print sum }' "$lab/jobs.log")
-  printf '%-44s %6.1f ms a test, %6.1f ms in the line, %6.1f ms above the script\n' \
-    "$1" "$(per_test "$jobs")" "$(per_test "$in_log")" "$(per_test "($in_log - $serial)")"
+overhead() {  # label, job list
+  local took
+  took=$(fastest5 bash "$work/one-by-one.sh" "$2")
+  printf '%-44s %6.1f ms a test, %6.1f ms above the script\n' \
+    "$1" "$(per_test "$took")" "$(per_test "($took - $serial)")"
 }
-echo "(a lab of $(find "$lab" -mindepth 1 -maxdepth 1 | wc -l) files; the serial script's block: $(per_test "$serial" | xargs printf '%.1f') ms)"
 tmp_fs=$(df --output=fstype "${TMPDIR:-/tmp}" | tail -n 1)
 if [ -n "${BENCH_BEFORE:-}" ]; then
   before=$work/before
@@ -122,16 +133,14 @@ if [ -n "${BENCH_BEFORE:-}" ]; then
   git archive "$BENCH_BEFORE" | tar -x -C "$before"
   cmake -S "$before" -B "$before/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$before/build" -j"$(nproc)" --target scriptgen >/dev/null
-  current=$scriptgen
-  scriptgen=$before/build/scriptgen/scriptgen
-  overhead "$BENCH_BEFORE, TMPDIR $tmp_fs, links"
-  scriptgen=$current
+  (cd "$lab" && "$before/build/scriptgen/scriptgen" --job-list) <"$work/names" >"$work/before.txt"
+  overhead "$BENCH_BEFORE, TMPDIR $tmp_fs, links" "$work/before.txt"
 fi
 for mode in overlay links; do
-  TORV9_ISOLATION=$mode overhead "TMPDIR $tmp_fs, $mode"
+  TORV9_ISOLATION=$mode overhead "TMPDIR $tmp_fs, $mode" "$work/jobs.txt"
 done
 if [ -d /dev/shm ]; then
   for mode in overlay links; do
-    TMPDIR=/dev/shm TORV9_ISOLATION=$mode overhead "TMPDIR /dev/shm (tmpfs), $mode"
+    TMPDIR=/dev/shm TORV9_ISOLATION=$mode overhead "TMPDIR /dev/shm (tmpfs), $mode" "$work/jobs.txt"
   done
 fi
