@@ -123,6 +123,17 @@ a_failing_simulator_gives_its_status() {
     [ -z "${*:3}" ] || [ "$(paste -s -d '|' "$work/said")" = "${*:3}" ] ||
       fail "simulator $1 said: $(cat "$work/said")"
   done
+  # A shared folder that does not exist fails the line before any tool.
+  printf '#!/bin/sh\n: >"%s/ran"\nexit 1\n' "$work" >"$work/tools/torv9-as"
+  chmod +x "$work/tools/torv9-as"
+  status=0
+  (cd "$elsewhere" && PATH="$work/tools:$PATH" TORV9_SHARED=$work/missing sh -c "$line") \
+    >/dev/null 2>"$work/said" || status=$?
+  [ "$status" = 1 ] || fail "no shared folder: status $status, expected 1"
+  [ "$(cat "$work/said")" = "add.s: publish: no shared folder $work/missing" ] ||
+    fail "no shared folder: said $(cat "$work/said")"
+  [ ! -e "$work/ran" ] || fail "no shared folder: the assembler ran"
+  rm -f "$work/tools/torv9-as"
   expect_no_leftovers
 }
 
