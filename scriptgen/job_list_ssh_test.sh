@@ -146,9 +146,10 @@ from_another_folder() {
 # the middle of three batches: its remote wrapper stops the lines after
 # sshd has closed their output (1.3.0's lines then died of SIGPIPE before
 # their cleanup, every one). Only whole dumps; a private folder or hidden
-# temporary is left only by a line whose process is gone (on this loaded
-# machine a few lines still lose their cleanup to something this test
-# does not see), and the next run of the list sweeps them all.
+# temporary is left only by a line whose process is gone, and the next
+# run of the list sweeps them all. (On this loaded machine a line caught
+# while its namespace is being made can wait in the kernel past the
+# wrapper's KILL, its folder still bare: such are the few seen here.)
 interrupted_over_ssh() {
   local shared round dump left pid
   printf '#!/bin/sh\nsleep 1\nexec "%s/torv9-simu" "$@"\n' "$toolchain" >"$work/tools/slow-simu"
