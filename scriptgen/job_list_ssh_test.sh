@@ -183,7 +183,9 @@ interrupted_over_ssh() {
     -S "4/$user@127.0.0.1,4/$user@127.0.0.2" \
     --env TORV9_SIMU --env TORV9_SHARED --env PATH --env TMPDIR <"$work/jobs") >/dev/null 2>&1
   expect_reference_dumps "$shared"
-  [ -z "$(ls -A "$remote_tmp")" ] || fail "the next run left in the remote TMPDIR: $(ls -A "$remote_tmp" | head -n 3)"
+  # GNU parallel's own interrupted wrappers may leave their par-job files.
+  [ -z "$(find "$remote_tmp" -name 'torv9-*')" ] ||
+    fail "the next run left in the remote TMPDIR: $(find "$remote_tmp" -name 'torv9-*' | head -n 3)"
 }
 
 remote_tmp=$work/remote-tmp
