@@ -9,13 +9,18 @@
 # shows. Each run goes through toolchain/run-chain.sh, pointed at a kit of
 # its own: links to run-chain.sh and the stand-ins, with the tools of the
 # row in their place.
-# Usage: bash bench/chain.sh [TESTS]    (default 200)
+# Usage: bash bench/chain.sh [TESTS [LAB_FILES]]
+#   TESTS tests (default 200) in a lab that holds LAB_FILES other files
+#   besides (default 0), as a course's lab holds every student's work.
 #   BENCH_KITS="cpu" bash bench/chain.sh: only those rows (sleep, cpu,
 #   stand-ins), without the cost a line adds
+#   BENCH_KITS=none: only the cost a line adds
+#   BENCH_BEFORE=REVISION: that revision's scriptgen is measured too
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 tests=${1:-200}
+lab_files=${2:-0}
 bash scripts/install-deps.sh parallel bc
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target scriptgen >/dev/null
@@ -29,6 +34,7 @@ for ((i = 1; i <= tests; i++)); do
   printf '.data\nresult: .ascii "VALO"\n.word %d\n.half %d\n' "$i" "$RANDOM" >"$lab/t$i.s"
 done
 (cd "$lab" && ls *.s) >"$work/names"
+for ((i = 1; i <= lab_files; i++)); do echo "work $i" >"$lab/student$i.txt"; done
 
 # A kit: run-chain.sh and the stand-ins, with the simulator (or all three
 # tools) replaced by scripts whose bodies are given.
@@ -79,6 +85,7 @@ echo "   on $(nproc) cores (targets: sleeping simulator -j8 <= 0.30 of serial,"
 echo "   CPU-bound simulator -j2 <= 0.60 of serial on 2 cores)"
 printf '%-28s %9s %16s %16s %16s\n' simulator serial -j2 -j4 -j8
 for kit in ${BENCH_KITS:-sleep cpu stand-ins}; do
+  [ "$kit" != none ] || continue
   serial=$(chain "$kit")
   row=$(printf '%-28s %7.1f s' "$(kit_name "$kit")" "$serial")
   for jobs in 2 4 8; do
@@ -88,23 +95,52 @@ for kit in ${BENCH_KITS:-sleep cpu stand-ins}; do
   echo "$row"
 done
 
-[ -z "${BENCH_KITS:-}" ] || exit 0
+case ${BENCH_KITS:-} in ""|none) ;; *) exit 0 ;; esac
 echo
-echo "== what the job list adds to a test: tools that take no time, median of 3 runs"
+echo "== what the job list adds to a test: tools that take no time, the fastest of 5 runs"
 per_test() { echo "$1 * 1000 / $tests" | bc -l; }
-serial=$(median3 "$(chain instant)" "$(chain instant)" "$(chain instant)")
-printf 'serial script: %.1f ms a test\n' "$(per_test "$serial")"
-# Each line links every file of the lab into its private folder: the cost
-# follows the lab's size and the private folder's file system.
-overhead() {  # label
-  local jobs in_log
-  jobs=$(median3 "$(chain instant --parallel=1)" "$(chain instant --parallel=1)" \
-    "$(chain instant --parallel=1)")
-  # The job log's runtimes leave GNU parallel's own scheduling out.
-  in_log=$(awk -F '\t' 'NR > 1 { sum += $4 } END { print sum }' "$lab/jobs.log")
-  printf 'job list at -j1, %s: %.1f ms a test, %.1f ms in the line itself, %.1f ms more than a\n' \
-    "$1" "$(per_test "$jobs")" "$(per_test "$in_log")" "$(per_test "($in_log - $serial)")"
-  printf '  block of the script (a lab of %d files)\n' "$(ls -A "$lab" | wc -l)"
+fastest5() {  # command... -> the fewest seconds of 5 runs (the machine is shared)
+  local runs=() _
+  for _ in 1 2 3 4 5; do runs+=("$(seconds "$@")"); done
+  printf '%s\n' "${runs[@]}" | sort -g | head -n 1
 }
-overhead "TMPDIR $(df --output=fstype "${TMPDIR:-/tmp}" | tail -n 1)"
-if [ -d /dev/shm ]; then TMPDIR=/dev/shm overhead "TMPDIR /dev/shm (tmpfs)"; fi
+# The serial script as run-chain.sh writes it, run by sh in the lab; the
+# lines run one after another by sh, as xargs runs them, so that no
+# engine's own work between jobs is counted.
+chain instant >/dev/null
+(cd "$lab" && "$scriptgen" --job-list) <"$work/names" >"$work/jobs.txt"
+cat >"$work/one-by-one.sh" <<'END'
+while IFS= read -r line; do sh -c "$line"; done <"$1"
+END
+export PATH="$work/instant:$PATH" TORV9_SIMU=$work/instant/torv9-simu TORV9_SHARED=$shared
+serial=$(cd "$lab" && fastest5 sh run-here.sh)
+rm -f "$lab"/{temp.out,t.map,memory.dmp}
+echo "(a lab of $(find "$lab" -mindepth 1 -maxdepth 1 | wc -l) files; the serial script: $(per_test "$serial" | xargs printf '%.1f') ms a test)"
+# A line isolates its test by an overlay of the lab where a user and mount
+# namespace can be had, else by links to every lab file, checked for
+# changes before publishing: the links' cost follows the lab's size and
+# the private folder's file system.
+overhead() {  # label, job list
+  local took
+  took=$(fastest5 bash "$work/one-by-one.sh" "$2")
+  printf '%-44s %6.1f ms a test, %6.1f ms above the script\n' \
+    "$1" "$(per_test "$took")" "$(per_test "($took - $serial)")"
+}
+tmp_fs=$(df --output=fstype "${TMPDIR:-/tmp}" | tail -n 1)
+if [ -n "${BENCH_BEFORE:-}" ]; then
+  before=$work/before
+  mkdir "$before"
+  git archive "$BENCH_BEFORE" | tar -x -C "$before"
+  cmake -S "$before" -B "$before/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$before/build" -j"$(nproc)" --target scriptgen >/dev/null
+  (cd "$lab" && "$before/build/scriptgen/scriptgen" --job-list) <"$work/names" >"$work/before.txt"
+  overhead "$BENCH_BEFORE, TMPDIR $tmp_fs, links" "$work/before.txt"
+fi
+for mode in overlay links; do
+  TORV9_ISOLATION=$mode overhead "TMPDIR $tmp_fs, $mode" "$work/jobs.txt"
+done
+if [ -d /dev/shm ]; then
+  for mode in overlay links; do
+    TMPDIR=/dev/shm TORV9_ISOLATION=$mode overhead "TMPDIR /dev/shm (tmpfs), $mode" "$work/jobs.txt"
+  done
+fi

@@ -50,6 +50,10 @@ deb_holds_exactly_its_files() {
 ./usr/share/man/man1/
 ./usr/share/man/man1/scriptgen.1.gz
 ./usr/share/man/man1/tester.1.gz
+./usr/share/torv9-harness/
+./usr/share/torv9-harness/contrib/
+./usr/share/torv9-harness/contrib/slurm/
+./usr/share/torv9-harness/contrib/slurm/submit-job-list
 END
 }
 

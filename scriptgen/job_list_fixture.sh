@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the job list's end-to-end tests share, sourced by them: a lab (the
 # example, a generated batch, a file the simulator reads and a hidden one)
 # and its job list made there, the serial script's dumps as the reference,
@@ -73,9 +74,28 @@ expect_no_leftovers() {
   [ -z "$(ls -A "$TMPDIR")" ] || fail "left in TMPDIR: $(ls -A "$TMPDIR")"
 }
 
-# Exit status a job of GNU parallel's log had, by its test's name.
+# The first line of a job list that runs the test of that name.
+line_of() {  # name, job list
+  awk -v name="$1" '{ split($0, w, " ") } w[5] == name { print; exit }' "$2"
+}
+
+# A shared disk so slow that a copy is often caught half done.
+make_slow_copy() {
+  mkdir -p "$work/slow"
+  cat >"$work/slow/cp" <<'EOF'
+#!/bin/sh
+half=$(($(wc -c <"$1") / 2))
+head -c $half "$1" >"$2"
+sleep 0.3
+tail -c +$((half + 1)) "$1" >>"$2"
+EOF
+  chmod +x "$work/slow/cp"
+}
+
+# Exit status a job of GNU parallel's log had, by its test's name (the
+# word after sh -c 'eval "$1"').
 status_in_log() {  # log, name
-  awk -F '\t' -v name="$2" '{ n = split($9, w, " ") } w[n] == name { print $7 }' "$1"
+  awk -F '\t' -v name="$2" '{ split($9, w, " ") } w[5] == name { print $7 }' "$1"
 }
 
 finish_case() {

@@ -6,17 +6,19 @@
 # test without a dump, tests isolated from each other, interrupted jobs
 # leaving only whole dumps.
 # Usage: job_list_test.sh SCRIPTGEN TOOLCHAIN EXAMPLE
+# shellcheck source=scriptgen/job_list_fixture.sh
 . "$(dirname "$0")/job_list_fixture.sh" "$@"
 
 # Every line, its "sh -c" set aside, gives the same four words to sh, dash
-# and bash: the script, $0, the lab folder as it is, the test's name.
+# and bash: the call, the test's name as $0, the script, the lab folder as
+# it is.
 quoting_in_every_shell() {
   local shell line words
   for shell in sh dash bash; do
     while IFS= read -r line; do
       words=$("$shell" -c "printf '<%s>' ${line#sh -c }")
       case $words in
-        "<"*"><torv9-job><$lab><"*.s">") ;;
+        '<eval "$1"><'*'.s><n=$0 '*"><$lab>") ;;
         *) fail "$shell read: ${words: -120}"; break ;;
       esac
     done <"$work/jobs"
@@ -103,18 +105,35 @@ a_failing_simulator_gives_its_status() {
   make_simulator exits255 'exit 255'
   make_simulator no-dump 'exit 0'
   make_simulator killed 'kill -SEGV $$'
+  make_simulator says 'echo "out of memory" >&2; echo "at 0x20" >&2; exit 3'
   local shared line status row
   shared=$(new_shared statuses)
-  line=$(grep -m 1 ' add\.s$' "$work/jobs")
-  for row in "exits3 3" "exits255 1" "no-dump 1" "killed 139"; do
+  line=$(line_of add.s "$work/jobs")
+  # simulator, status, what standard error holds
+  for row in "exits3 3 " "exits255 1 " "no-dump 1 add.s: simulate: no memory.dmp was left" \
+    "killed 139 " "missing 127 add.s: simulate: add.s: 1: exec: $work/tools/missing: not found" \
+    "says 3 add.s: simulate: out of memory|add.s: simulate: at 0x20"; do
     set -- $row
     echo "old" >"$shared/add.s.map"
     status=0
     (cd "$elsewhere" && TORV9_SHARED=$shared TORV9_SIMU=$work/tools/$1 sh -c "$line") \
-      >/dev/null 2>&1 || status=$?
+      >/dev/null 2>"$work/said" || status=$?
     [ "$status" = "$2" ] || fail "simulator $1: status $status, expected $2"
     [ -z "$(ls -A "$shared")" ] || fail "simulator $1: left $(ls -A "$shared")"
+    [ -z "${*:3}" ] || [ "$(paste -s -d '|' "$work/said")" = "${*:3}" ] ||
+      fail "simulator $1 said: $(cat "$work/said")"
   done
+  # A shared folder that does not exist fails the line before any tool.
+  printf '#!/bin/sh\n: >"%s/ran"\nexit 1\n' "$work" >"$work/tools/torv9-as"
+  chmod +x "$work/tools/torv9-as"
+  status=0
+  (cd "$elsewhere" && PATH="$work/tools:$PATH" TORV9_SHARED=$work/missing sh -c "$line") \
+    >/dev/null 2>"$work/said" || status=$?
+  [ "$status" = 1 ] || fail "no shared folder: status $status, expected 1"
+  [ "$(cat "$work/said")" = "add.s: publish: no shared folder $work/missing" ] ||
+    fail "no shared folder: said $(cat "$work/said")"
+  [ ! -e "$work/ran" ] || fail "no shared folder: the assembler ran"
+  rm -f "$work/tools/torv9-as"
   expect_no_leftovers
 }
 
@@ -161,19 +180,6 @@ expect_whole_dumps() {  # shared folder
   done
 }
 
-# A shared disk so slow that a copy is often caught half done.
-make_slow_copy() {
-  mkdir -p "$work/slow"
-  cat >"$work/slow/cp" <<'EOF'
-#!/bin/sh
-half=$(($(wc -c <"$1") / 2))
-head -c $half "$1" >"$2"
-sleep 0.3
-tail -c +$((half + 1)) "$1" >>"$2"
-EOF
-  chmod +x "$work/slow/cp"
-}
-
 # Lines killed at random moments, TERM to several at once in the
 # background, INT to one at a time in the foreground (a background job
 # ignores INT): only whole dumps, no temporary; one more run completes all.
@@ -182,12 +188,12 @@ EOF
 interrupted_lines_leave_whole_dumps() {
   make_probing_tools
   make_slow_copy
-  local shared dump round line signal
+  local shared dump line signal
   shared=$(new_shared interrupted)
   echo "old" >"$work/old"
   for dump in "$reference"/*.map; do cp "$work/old" "$shared/${dump##*/}"; done
   export REAL=$toolchain TORV9_SHARED=$shared TORV9_SIMU=$work/probing/torv9-simu
-  for round in 1 2 3 4 5 6; do
+  for _ in 1 2 3 4 5 6; do
     for signal in TERM TERM TERM TERM TERM TERM TERM INT; do
       line=$(shuf -n 1 "$work/jobs")
       if [ $signal = INT ]; then
@@ -201,7 +207,7 @@ interrupted_lines_leave_whole_dumps() {
     wait
     expect_whole_dumps "$shared"
   done
-  [ -z "$(ls -A "$shared" | grep '^\.')" ] || fail "temporaries left: $(ls -A "$shared" | grep '^\.')"
+  [ -z "$(find "$shared" -name '.*' -type f)" ] || fail "temporaries left: $(find "$shared" -name '.*' -type f)"
   expect_no_leftovers
   (cd "$elsewhere" && parallel -j8 <"$work/jobs") >/dev/null 2>&1
   unset REAL
@@ -243,6 +249,184 @@ relative_folders_and_long_names() {
   rm "$lab/$long.s"
 }
 
+# A tool that takes a few seconds, and one that ignores SIGTERM besides.
+make_slow_tools() {
+  make_simulator slow 'sleep 3; exec "$REAL/torv9-simu" "$@"'
+  make_simulator stubborn 'trap "" TERM; sleep 3; exec "$REAL/torv9-simu" "$@"'
+}
+
+# The isolation modes this machine offers: the overlay where a user and
+# mount namespace can be had (said when skipped), links everywhere.
+isolation_modes() {
+  local try=$work/overlay-probe option=-rm
+  mkdir -p "$try/lower" "$try/upper" "$try/work" "$try/merged"
+  [ "$(id -u)" != 0 ] || option=-m
+  if unshare $option mount -t overlay probe \
+    -o "lowerdir=$try/lower,upperdir=$try/upper,workdir=$try/work" "$try/merged" 2>/dev/null; then
+    echo overlay links
+  else
+    echo "SKIPPED $case_name, overlay: no overlay in a user and mount namespace here" >&2
+    echo links
+  fi
+  rm -rf "$try"
+}
+
+# The engine's timeout ends a line (TERM, then KILL for a simulator that
+# ignores it): after a good run, the stopped test has no dump, never last
+# run's. What KILL leaves in TMPDIR carries the host, the process id and
+# the test's name; the next run of that test removes it, but not one of a
+# live process or of another host.
+timeouts_leave_no_old_dump() {
+  make_slow_tools
+  local shared mode simu host live stale other leftover
+  read -r host </proc/sys/kernel/hostname
+  for mode in $(isolation_modes); do
+    for simu in slow stubborn; do
+      shared=$(new_shared "timeout-$mode-$simu")
+      (cd "$elsewhere" && TORV9_SHARED=$shared parallel -j8 <"$work/jobs") >/dev/null 2>&1
+      (cd "$elsewhere" && head -n 3 "$work/jobs" | REAL=$toolchain TORV9_SHARED=$shared \
+        TORV9_SIMU=$work/tools/$simu TORV9_ISOLATION=$mode \
+        parallel -j3 --timeout 1 --joblog "$work/timeout.log") >/dev/null 2>&1
+      [ "$(awk -F '\t' 'NR > 1 && $7 != 0' "$work/timeout.log" | wc -l)" = 3 ] ||
+        fail "$mode, $simu: not every line stopped: $(cut -f 7 "$work/timeout.log" | tr '\n' ' ')"
+      for name in $(head -n 3 "$work/jobs" | awk '{ print $5 }'); do
+        [ ! -e "$shared/$name.map" ] || fail "$mode, $simu: $name keeps a dump after its timeout"
+      done
+      [ "$(find "$shared" -name '.*' -type f | wc -l)" = 0 ] || fail "$mode, $simu: temporaries left"
+      leftover=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -name "torv9-job.$host.*" | head -n 1)
+      # Under links the line's shell waits for the stubborn simulator and
+      # dies of KILL with it; under the overlay it cleans up at once.
+      if [ $simu = stubborn ] && [ $mode = links ]; then
+        [ -n "$leftover" ] || fail "links: KILL left no private folder (the sweep below needs one)"
+      fi
+      rm -rf "$shared"
+    done
+  done
+  # The next run of a test removes its leftovers of processes gone, here.
+  find "$TMPDIR" -mindepth 1 -delete
+  shared=$(new_shared sweep)
+  sleep 30 & live=$!
+  stale=$(sh -c 'echo $$')
+  for other in "torv9-job.$host.$stale.add.s" "torv9-job.$host.$live.add.s" \
+    "torv9-job.elsewhere.$stale.add.s" "torv9-job.$host.$stale.mul.s"; do
+    mkdir "$TMPDIR/$other"
+  done
+  : >"$shared/.torv9-dump.$host.$stale.add.s"
+  : >"$shared/.torv9-dump.$host.$live.add.s"
+  (cd "$elsewhere" && TORV9_SHARED=$shared sh -c "$(line_of add.s "$work/jobs")") ||
+    fail "the sweeping line failed"
+  [ "$(ls -A "$TMPDIR" | sort | tr '\n' ' ')" = \
+    "$(printf '%s\n' "torv9-job.$host.$live.add.s" "torv9-job.elsewhere.$stale.add.s" \
+      "torv9-job.$host.$stale.mul.s" | sort | tr '\n' ' ')" ] ||
+    fail "TMPDIR after the sweep: $(ls -A "$TMPDIR" | tr '\n' ' ')"
+  [ "$(ls -A "$shared" | tr '\n' ' ')" = ".torv9-dump.$host.$live.add.s add.s.map " ] ||
+    fail "shared folder after the sweep: $(ls -A "$shared" | tr '\n' ' ')"
+  kill "$live"
+  wait "$live" 2>/dev/null
+  rm -rf "$TMPDIR"/torv9-job.* "$shared"
+  find "$TMPDIR" -mindepth 1 -delete
+}
+
+# A lab holding memory.dmp.partial (which the stand-in simulator writes
+# through before renaming it) and simu.log (which a wrapper appends to):
+# under the overlay every dump is the serial script's and the lab stays
+# byte for byte as it was; under links a line whose lab file changed fails
+# naming it and publishes nothing, and every dump published is right.
+make_appending_simulator() {
+  make_simulator appending 'echo "ran $PWD" >>simu.log; exec "$REAL/torv9-simu" "$@"'
+}
+
+jobs_cannot_touch_the_lab() {
+  make_appending_simulator
+  local mode shared sums failed
+  echo "a stopped run" >"$lab/memory.dmp.partial"
+  echo "log" >"$lab/simu.log"
+  sums=$(cd "$lab" && md5sum -- * .hidden)
+  ls -A "$lab" >"$work/lab.before"
+  for mode in $(isolation_modes); do
+    shared=$(new_shared "lab-$mode")
+    (cd "$elsewhere" && REAL=$toolchain TORV9_SHARED=$shared TORV9_SIMU=$work/tools/appending \
+      TORV9_ISOLATION=$mode parallel -j8 --joblog "$work/lab-$mode.log" <"$work/jobs") \
+      >/dev/null 2>"$work/lab-$mode.err"
+    failed=$(awk -F '\t' 'NR > 1 && $7 != 0' "$work/lab-$mode.log" | wc -l)
+    if [ "$mode" = overlay ]; then
+      [ "$failed" = 1 ] || fail "overlay: $failed lines failed: $(grep -v div.s "$work/lab-$mode.err" | head -n 2)"
+      [ "$(cd "$lab" && md5sum -- * .hidden)" = "$sums" ] || fail "overlay: the lab changed"
+      expect_reference_dumps "$shared"
+    else
+      [ "$failed" -gt 1 ] || fail "links: no line saw its lab file change"
+      grep -q "publish: lab files changed during the job, through its links:.* memory.dmp.partial" \
+        "$work/lab-$mode.err" || fail "links: no line named memory.dmp.partial: $(head -n 3 "$work/lab-$mode.err")"
+      for dump in "$shared"/*; do
+        [ -e "$dump" ] || continue
+        cmp -s "$dump" "$reference/${dump##*/}" || fail "links: ${dump##*/} was published wrong"
+      done
+      (cd "$lab" && printf '%s\n' "$sums" | md5sum -c --quiet) >/dev/null 2>&1 &&
+        fail "links: the tools' writes did not reach the lab (the case proves nothing)"
+    fi
+  done
+  rm "$lab/memory.dmp.partial" "$lab/simu.log"
+  ls -A "$lab" >"$work/lab.before"
+}
+
+# TERM or HUP to a line's whole group after its output is gone (a reader
+# that left, sshd closed): its shell must not die of SIGPIPE before the
+# cleanup, the line run by dash or bash, in each isolation mode.
+cleanup_survives_a_closed_output() {
+  make_slow_tools
+  local mode shell signal shared line pid waiter
+  shared=$(new_shared closed)
+  line=$(line_of add.s "$work/jobs")
+  for mode in $(isolation_modes); do
+    for shell in dash bash; do
+      for signal in TERM HUP; do
+        : >"$work/pid"
+        { REAL=$toolchain TORV9_SHARED=$shared TORV9_SIMU=$work/tools/slow TORV9_ISOLATION=$mode \
+          setsid "$shell" -c "$line" 2>&1 & echo $! >"$work/pid"; wait; } 2>/dev/null | true &
+        waiter=$!
+        while [ ! -s "$work/pid" ]; do sleep 0.05; done
+        pid=$(cat "$work/pid")
+        sleep 1
+        kill -"$signal" -- "-$pid" 2>/dev/null || fail "$mode, $shell, $signal: the line had ended"
+        # The whole group: dash, unlike bash, waits for the line's sh
+        # instead of becoming it, and dies of the signal at once.
+        while kill -0 -- "-$pid" 2>/dev/null; do sleep 0.05; done
+        wait "$waiter"
+        [ -z "$(ls -A "$TMPDIR")" ] || fail "$mode, $shell, $signal: left $(ls -A "$TMPDIR")"
+        [ -z "$(ls -A "$shared")" ] || fail "$mode, $shell, $signal: left $(ls -A "$shared")"
+      done
+    done
+  done
+}
+
+# A share that refuses chmod, as FAT, CIFS or a bindfs mount with one
+# forced owner do (here bindfs --force-user=nobody --chmod-deny, written by
+# root, which is not its owner): every dump is published, as the serial
+# script's plain cp publishes it. Skipped, said so, without FUSE.
+a_share_that_refuses_chmod() {
+  local real=$work/share-real mount=$work/share$odd mode
+  if [ "$(id -u)" != 0 ] || [ ! -c /dev/fuse ] || ! command -v bindfs >/dev/null; then
+    echo "SKIPPED $case_name: needs root, /dev/fuse and bindfs"
+    return
+  fi
+  mkdir "$real" "$mount"
+  if ! bindfs --force-user=nobody --force-group=nogroup --perms=a+rw --chmod-deny \
+    "$real" "$mount" 2>"$work/bindfs.err"; then
+    echo "SKIPPED $case_name: bindfs could not mount: $(cat "$work/bindfs.err")"
+    return
+  fi
+  echo probe >"$mount/probe"
+  chmod 600 "$mount/probe" 2>/dev/null && fail "the share took a chmod (the case proves nothing)"
+  rm -f "$mount/probe"
+  for mode in $(isolation_modes); do
+    (cd "$elsewhere" && TORV9_SHARED=$mount TORV9_ISOLATION=$mode parallel -j8 <"$work/jobs") \
+      >/dev/null 2>"$work/share.err"
+    expect_reference_dumps "$mount"
+    find "$real" -mindepth 1 -delete
+  done
+  fusermount3 -u "$mount" 2>/dev/null || umount "$mount"
+}
+
 run_case quoting_in_every_shell
 run_case engines_give_the_scripts_dumps
 run_case a_failing_step_leaves_no_dump
@@ -251,5 +435,9 @@ run_case many_at_once_each_dump_its_own
 run_case interrupted_lines_leave_whole_dumps
 run_case a_lone_source
 run_case relative_folders_and_long_names
-echo "job list: $passes passed, $((8 - passes)) failed"
+run_case timeouts_leave_no_old_dump
+run_case jobs_cannot_touch_the_lab
+run_case cleanup_survives_a_closed_output
+run_case a_share_that_refuses_chmod
+echo "job list: $passes passed, $((12 - passes)) failed"
 [ "$failures" = 0 ]

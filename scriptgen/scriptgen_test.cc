@@ -304,52 +304,99 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Everything of a job line before the name: the script and the lab folder.
-std::string JobPrefix(const std::string& folder) {
+// A job line is the call, the name, then the script and the lab folder.
+struct JobLine {
+  std::string before_name;
+  std::string after_name;
+};
+
+JobLine JobLineAround(const std::string& folder) {
   std::string quoted;
   for (char c : folder) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   const Outcome run = RunOn("x", {"--job-list"}, folder);
   EXPECT_EQ(run.status, 0) << run.err;
-  if (run.out.size() < 3) return "no job line";
-  const std::string line = run.out.substr(0, run.out.size() - 3);  // " x\n"
-  EXPECT_EQ(line.rfind("sh -c '", 0), 0u) << line;
-  const std::string tail = "' torv9-job '" + quoted + "'";
-  EXPECT_EQ(line.substr(line.size() - std::min(line.size(), tail.size())), tail);
-  return line + " ";
+  const std::string before = "sh -c 'eval \"$1\"' ";
+  const size_t name_end = before.size() + 1;
+  if (run.out.size() < name_end || run.out.compare(0, name_end, before + "x") != 0) {
+    ADD_FAILURE() << run.out.substr(0, 80);
+    return {before, "no job line"};
+  }
+  const std::string after = run.out.substr(name_end);
+  const std::string tail = "' '" + quoted + "'\n";
+  EXPECT_EQ(after.rfind(" 'n=$0 ", 0), 0u) << after.substr(0, 40);
+  EXPECT_EQ(after.substr(after.size() - std::min(after.size(), tail.size())), tail);
+  return {before, after};
 }
 
-// The same names as the script's blocks, in the same order, and nothing of
-// the bytes between them.
-TEST(ScriptgenTest, JobListHasALineForEveryBlockOfTheScript) {
-  const std::string prefix = JobPrefix(std::filesystem::current_path());
+// The input word by word: a word of name bytes is the name the script's
+// block would have (a run of t letters alone gives none); any other word is
+// refused by name, never split, and the others are written with status 1.
+TEST(ScriptgenTest, JobListHasALineForEveryName) {
+  const JobLine around = JobLineAround(std::filesystem::current_path());
   const struct {
     std::string input;
     std::vector<std::string> names;
+    std::vector<std::string> refused;
   } cases[] = {
-      {"", {}},
-      {"a.s\nb.s\n", {"a.s", "b.s"}},
-      {"x.s", {"x.s"}},
-      {"a.s a.s\r\n", {"a.s", "a.s"}},
-      {"t tt\n /test.s", {"est.s"}},
-      {"dir/a.s t/b.s", {"dir", "a.s", "b.s"}},
-      {" ,;-\n\t", {}},
-      {".", {"."}},
-      {std::string(40000, 'n') + ".s", {std::string(40000, 'n') + ".s"}},
+      {"", {}, {}},
+      {"a.s\nb.s\n", {"a.s", "b.s"}, {}},
+      {"x.s", {"x.s"}, {}},
+      {"a.s a.s\r\n", {"a.s", "a.s"}, {}},
+      {"t tt\n\ttest.s", {"test.s"}, {}},
+      {"dir/a.s t/b.s c.s", {"c.s"}, {"dir/a.s", "t/b.s"}},
+      {"suma_a\xc3\xb1o.s b.s", {"b.s"}, {"suma_a\xc3\xb1o.s"}},
+      {" ,;-\n\t", {}, {",;-"}},
+      {"a\x01" "b\\.s\x7f", {}, {"a\\x01b\\x5c.s\\x7f"}},
+      {".", {"."}, {}},
+      {std::string(40000, 'n') + ".s", {std::string(40000, 'n') + ".s"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input.substr(0, 40));
     const Outcome jobs = RunOn(c.input, {"--job-list"});
     std::vector<std::string> expected;
-    for (const std::string& name : c.names) expected.push_back(prefix + name);
+    for (const std::string& name : c.names) {
+      std::string line = around.before_name + name + around.after_name;
+      expected.push_back(line.substr(0, line.size() - 1));
+    }
     EXPECT_EQ(Lines(jobs.out), expected);
     EXPECT_TRUE(jobs.out.empty() || jobs.out.back() == '\n');
-    EXPECT_EQ(jobs.err, "");
-    EXPECT_EQ(jobs.status, 0);
-    const std::string script = RunOn(c.input).out;
-    size_t blocks = 0;
-    for (size_t at = 0; (at = script.find("torv9-as ", at)) != std::string::npos; ++at) ++blocks;
-    EXPECT_EQ(blocks, c.names.size());
+    std::string complaints;
+    for (const std::string& word : c.refused) {
+      complaints += "scriptgen: refused '" + word +
+                    "': a test's name holds only letters, digits, _ and .\n";
+    }
+    EXPECT_EQ(jobs.err, complaints);
+    EXPECT_EQ(jobs.status, c.refused.empty() ? 0 : 1);
   }
+}
+
+// The path the user stands in, as the shell keeps it in $PWD, not the
+// physical one behind a symbolic link; a $PWD that names another folder,
+// or holds . or .., is not taken.
+TEST(ScriptgenTest, JobLinesNameTheFolderAsTheUserReachesIt) {
+  const std::string real = TempPath("real lab");
+  const std::string link = TempPath("linked lab");
+  std::filesystem::create_directory(real);
+  std::filesystem::create_directory_symlink(real, link);
+  const struct {
+    std::string pwd;
+    std::string named;
+  } cases[] = {
+      {link, link},
+      {real, real},
+      {link + "/.", real},
+      {link + "/../" + std::filesystem::path(link).filename().string(), real},
+      {"relative", real},
+      {"/", real},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pwd);
+    setenv("PWD", c.pwd.c_str(), 1);
+    const Outcome run = RunOn("a.s\n", {"--job-list"}, link);
+    const std::string tail = "' '" + c.named + "'\n";
+    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), tail.size())), tail);
+  }
+  unsetenv("PWD");
 }
 
 // The lab folder is quoted for the shell whatever its path holds; one
@@ -357,7 +404,7 @@ TEST(ScriptgenTest, JobListHasALineForEveryBlockOfTheScript) {
 TEST(ScriptgenTest, JobLinesNameTheFolderTheyWereMadeIn) {
   const std::string odd = TempPath("lab b&$x'q\"\\ *");
   std::filesystem::create_directory(odd);
-  JobPrefix(odd);
+  JobLineAround(odd);
   const std::string broken = TempPath("two\nlines");
   std::filesystem::create_directory(broken);
   const Outcome run = RunOn("a.s\n", {"--job-list"}, broken);

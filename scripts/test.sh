@@ -7,12 +7,15 @@ jobs=$(nproc)
 # xmllint and junitparser read the JUnit files as CI systems do; Xvfb gives
 # Wine a display for the desktop's message boxes; groff and
 # man render the man pages; lintian, dpkg-deb, unzip and pefile look into the
-# packages as users' tools do; GNU parallel, dash and an ssh server and
-# client run the job list as its users' engines do.
+# packages as users' tools do; GNU parallel, dash, an ssh server and
+# client and a one-node Slurm (slurmctld, slurmd, munge) run the job list
+# as its users' engines do; bindfs with fuse3 makes a share that refuses
+# chmod.
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 wine clang \
   libclang-rt-14-dev libxml2-utils libxml2-dev python3-junitparser \
   groff-base man-db lintian dpkg-dev file unzip python3-pefile xvfb \
-  bash-completion parallel dash openssh-server openssh-client
+  bash-completion parallel dash openssh-server openssh-client \
+  slurmctld slurmd slurm-client munge bindfs fuse3
 
 # The Linux build and every test, from a copy whose path holds a blank and
 # an &: neither the build, the tests, the example nor the chain may care
@@ -43,9 +46,10 @@ ctest --test-dir build-win --output-on-failure
 bash scripts/package.sh
 bash packaging/package_test.sh dist
 
-# Every test again with AddressSanitizer and UBSan: any finding fails the run.
+# Every test again with AddressSanitizer and UBSan: any finding fails the
+# run. The slow ones (the Slurm cluster) ran once above.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARNESS_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE slow
 
 bash fuzz/run.sh 15
