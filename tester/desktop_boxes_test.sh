@@ -224,7 +224,7 @@ reading=$!
 "$wine_run" "$launch" "$(windows_path "$work/command-line")" >/dev/null 2>&1
 status=$?
 [ "$status" = 1 ] || fail "exit status $status"
-grep -c 'TEST OK' "$work/t/ñandú tests/run.log" 2>/dev/null | grep -qx 2 || fail "folder's log: $(cat "$work/t/ñandú tests/run.log" 2>&1)"
+grep -c '^Archivo:.*TEST OK' "$work/t/ñandú tests/run.log" 2>/dev/null | grep -qx 2 || fail "folder's log: $(cat "$work/t/ñandú tests/run.log" 2>&1)"
 [ "$(head -n 1 "$work/t/café/run.log" 2>/dev/null)" = $'Archivo:x. HUBO DIFERENCIAS (ver archivo x.dif)\r' ] &&
   ! grep -q 'Archivo:y' "$work/t/café/run.log" || fail "file's log: $(cat "$work/t/café/run.log" 2>&1)"
 wait "$reading" || fail "no notice, or one that did not end by itself"
