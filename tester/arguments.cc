@@ -18,4 +18,20 @@ std::string ArgumentsAfterProgramName(std::string_view command_line) {
   return std::string(command_line.substr(at));
 }
 
+std::string QuotedArgument(std::string_view word) {
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (const char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes are plain unless a quote follows them.
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  return quoted.append(2 * backslashes, '\\') + '"';
+}
+
 }  // namespace tester

@@ -25,5 +25,22 @@ TEST(ArgumentsTest, TakesTheProgramNameOffAWindowsCommandLine) {
   }
 }
 
+TEST(ArgumentsTest, QuotesAWordSoThatWindowsSplitsItBack) {
+  const struct {
+    const char* word;
+    const char* quoted;
+  } cases[] = {
+      {"", "\"\""},
+      {"C:\\my tests\\run.log", "\"C:\\my tests\\run.log\""},
+      {"C:\\", "\"C:\\\\\""},  // a closing backslash would escape the quote
+      {"a\\\"b", "\"a\\\\\\\"b\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"C:\\clase-<U+03B1>", "\"C:\\clase-<U+03B1>\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuotedArgument(c.word), c.quoted) << c.word;
+  }
+}
+
 }  // namespace
 }  // namespace tester

@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <optional>
@@ -229,11 +230,19 @@ std::string LogClash(const System& system, const std::string& directory,
   return "";
 }
 
+void KeepSelected(std::vector<std::string>& names,
+                  const std::function<bool(const std::string&)>& selects) {
+  if (!selects) return;
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [&](const std::string& name) { return !selects(name); }),
+              names.end());
+}
+
 std::optional<std::vector<std::string>> ListOrWarn(const System& system,
                                                    const std::string& directory,
                                                    const std::string& pattern,
                                                    const std::string& log_path,
-                                                   const ListingCheck& listing_check) {
+                                                   const BatchSettings& settings) {
   if (directory.empty()) {
     system.display.ShowError(system.words(Phrase::kEmptyDirectoryPart));
     return std::nullopt;
@@ -245,8 +254,9 @@ std::optional<std::vector<std::string>> ListOrWarn(const System& system,
     system.display.ShowError(error.description);
     return std::nullopt;
   }
+  KeepSelected(names, settings.selects);
   std::string refusal = LogClash(system, directory, names, log_path);
-  if (refusal.empty() && listing_check) refusal = listing_check(names);
+  if (refusal.empty() && settings.listing_check) refusal = settings.listing_check(names);
   if (!refusal.empty()) {
     system.display.ShowError(refusal);
     return std::nullopt;
@@ -282,7 +292,7 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
   BatchOutcome outcome;
   TellEach(observers, [](BatchObserver& observer) { observer.BatchStarting(); });
   const std::optional<std::vector<std::string>> names =
-      ListOrWarn(system, directory, pattern, log_path, settings.listing_check);
+      ListOrWarn(system, directory, pattern, log_path, settings);
   if (!names) {
     outcome.listing_failed = true;
     TellEach(observers, [](BatchObserver& observer) { observer.BatchEnded(); });

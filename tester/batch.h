@@ -49,6 +49,9 @@ struct BatchSettings {
   BatchSettings(std::initializer_list<BatchObserver*> told) : observers(told) {}
 
   std::vector<BatchObserver*> observers;
+  // Which listed sources the batch checks (all without it); asked before
+  // the listing check.
+  std::function<bool(const std::string& listed_name)> selects;
   ListingCheck listing_check;
   // Seconds that never go back; without it, tests are not timed.
   std::function<double()> clock;

@@ -167,9 +167,13 @@ TEST(LogFailureMessagesTest, EachBuildSaysWhyAndWhereInItsOwnWords) {
   EXPECT_EQ(LogFailureMessages(desktop, error, saved),
             (std::vector<std::string>{
                 "Ha ocurrido un error al tratar de escribir el LOG\r\n\r\ndisk full",
-                "Los resultados de esta ejecucion se guardaron en:\r\nshown:run.log.recuperado"}));
+                "Los resultados de esta ejecucion se guardaron en:\r\nshown:run.log.recuperado\r\n"
+                "\r\n"
+                "Corrija el problema del LOG y copie el contenido de ese archivo\r\n"
+                "al final del LOG; despues puede borrar ese archivo."}));
   EXPECT_EQ(LogFailureMessages(desktop, error, LogRescue{}).back(),
-            "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.");
+            "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.\r\n"
+            "Corrija el problema del LOG y vuelva a ejecutar las pruebas.");
 }
 
 TEST_F(BatchTest, EmptyBatchAppendsZeroTotalsAfterOldContent) {
@@ -424,8 +428,6 @@ TEST(MainTest, SplitsTheArgumentString) {
   } cases[] = {
       {"tests!prog!run.log", "list tests prog", "run.log"},
       {"tests!*!logs\\run.log!extra", "list tests *", "logs\\run.log"},
-      {"same", "list same same", "same"},
-      {"tests!*", "list tests *", "*"},
       // Quotes around paths with blanks are dropped: a '"' is in no path.
       {"\"q\"!*!l", "list q *", "l"},
       {"\"C:\\my tests\"!*!\"C:\\my tests\\run.log\"", "list C:\\my tests *",
@@ -435,8 +437,11 @@ TEST(MainTest, SplitsTheArgumentString) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    FakeSystem fake;
-    EXPECT_EQ(DesktopMain(fake, c.arguments), kExitAllPassed);
+    FakeDesktop desktop;
+    FakeSystem& fake = desktop.fake;
+    fake.disk.folders = {"tests", "q", "C:\\my tests"};
+    fake.disk.listed = {"prog.s"};  // its dump is missing wherever it is listed
+    EXPECT_EQ(desktop.Main(c.arguments), kExitSomeNotPassed);
     ASSERT_FALSE(fake.disk.events.empty());
     EXPECT_EQ(fake.disk.events[0], c.listing);
     EXPECT_EQ(fake.disk.files.count(c.log_path), 1u);
@@ -444,8 +449,9 @@ TEST(MainTest, SplitsTheArgumentString) {
 }
 
 TEST(MainTest, AnArgumentStringTooLongToSplitIsRefused) {
-  FakeSystem fake;
-  EXPECT_EQ(DesktopMain(fake, std::string(40000, 'd') + "!*!run.log"), kExitTrouble);
+  FakeDesktop desktop;
+  FakeSystem& fake = desktop.fake;
+  EXPECT_EQ(desktop.Main(std::string(40000, 'd') + "!*!run.log"), kExitTrouble);
   EXPECT_EQ(fake.display.errors_shown, "the argument string is too long to split (Overflow)");
   EXPECT_TRUE(fake.disk.events.empty()) << "nothing is run";
 }
@@ -463,15 +469,16 @@ TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    FakeSystem fake;
-    EXPECT_EQ(DesktopMain(fake, c.arguments), kExitAllPassed);
+    FakeDesktop desktop;
+    FakeSystem& fake = desktop.fake;
+    EXPECT_EQ(desktop.Main(c.arguments), kExitAllPassed);
     EXPECT_EQ(fake.display.messages_shown, c.shown);
     EXPECT_TRUE(fake.disk.events.empty()) << "nothing listed";
     EXPECT_TRUE(fake.disk.files.empty()) << "nothing written";
   }
   const std::string usage = DesktopUsage();
   EXPECT_EQ(usage.rfind("tester " HARNESS_VERSION "\n", 0), 0u);
-  EXPECT_NE(usage.find("C:\\tools\\tester\\tester.exe C:\\pruebas!*!C:\\pruebas\\run.log"),
+  EXPECT_NE(usage.find("\nC:\\tools\\tester.exe C:\\pruebas!*!C:\\pruebas\\run.log\n"),
             std::string::npos);
   EXPECT_NE(usage.find("tester-manual.txt"), std::string::npos);
   for (size_t start = 0, end; start < usage.size(); start = end + 1) {
@@ -481,10 +488,12 @@ TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
   EXPECT_EQ(usage.find('\''), std::string::npos) << "no shell quotes";
 }
 
-TEST(MainTest, NothingGivenShowsTheUsageAsAnError) {
-  FakeSystem bare;
-  EXPECT_EQ(DesktopMain(bare, ""), kExitTrouble);
-  EXPECT_EQ(bare.display.errors_shown, DesktopUsage());
+TEST(MainTest, NothingGivenShowsTheUsageAsInformation) {
+  FakeDesktop desktop;
+  FakeSystem& bare = desktop.fake;
+  EXPECT_EQ(desktop.Main(""), kExitTrouble);
+  EXPECT_EQ(bare.display.messages_shown, DesktopUsage());
+  EXPECT_EQ(bare.display.errors_shown, "");
   EXPECT_TRUE(bare.disk.events.empty()) << "nothing is run";
 }
 

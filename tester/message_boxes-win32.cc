@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include "display.h"
+#include "names-win32.h"
 
 namespace tester {
 
 namespace {
 
-constexpr char kTitle[] = "tester";
+constexpr wchar_t kTitle[] = L"tester";
 
 class BusyPointer : public BatchObserver {
  public:
@@ -32,7 +33,8 @@ class BusyPointer : public BatchObserver {
 class MessageBoxes : public Display {
  public:
   void ShowMessage(std::string_view text) override {
-    MessageBoxA(nullptr, std::string(text).c_str(), kTitle, MB_OK | MB_ICONINFORMATION);
+    // Names held as <U+XXXX> are shown as the characters they are.
+    MessageBoxW(nullptr, WideFromInternal(text).c_str(), kTitle, MB_OK | MB_ICONINFORMATION);
   }
 
   void ShowError(std::string_view text) override { ShowErrors({std::string(text)}); }
@@ -41,7 +43,7 @@ class MessageBoxes : public Display {
   void ShowErrors(const std::vector<std::string>& texts) override {
     std::string text;
     for (const std::string& part : texts) text += (text.empty() ? "" : "\r\n\r\n") + part;
-    MessageBoxA(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, WideFromInternal(text).c_str(), kTitle, MB_OK | MB_ICONERROR);
   }
 
   void ShowSummary(std::string_view text) override { ShowMessage(text); }

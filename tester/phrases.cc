@@ -56,9 +56,13 @@ std::string_view SpanishPhrase(Phrase phrase) {
     case Phrase::kLogNotWritten: return "Ha ocurrido un error al tratar de escribir el LOG\r\n\r\n";
     case Phrase::kLogBlockOnStandardOutput:
       return "Los resultados de esta ejecucion se escribieron en la salida estandar.";
-    case Phrase::kLogBlockSavedTo: return "Los resultados de esta ejecucion se guardaron en:\r\n{}";
+    case Phrase::kLogBlockSavedTo:
+      return "Los resultados de esta ejecucion se guardaron en:\r\n{}\r\n\r\n"
+             "Corrija el problema del LOG y copie el contenido de ese archivo\r\n"
+             "al final del LOG; despues puede borrar ese archivo.";
     case Phrase::kLogBlockLost:
-      return "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.";
+      return "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.\r\n"
+             "Corrija el problema del LOG y vuelva a ejecutar las pruebas.";
   }
   return "";
 }

@@ -1,5 +1,6 @@
 // Test helper: waits for tester's message box, writes its title and its
-// whole text to a file, and closes it with OK, as a user would.
+// whole text (UTF-8, so that real names can be compared) to a file, and
+// closes it with OK, as a user would.
 // Usage: read_box OUT-FILE MILLISECONDS
 // Exits 1 when no box came within MILLISECONDS.
 #include <windows.h>
@@ -10,10 +11,15 @@
 
 namespace {
 
-// The text of a window, however long.
+// The text of a window, however long, in UTF-8.
 std::string TextOf(HWND window) {
-  std::string text(GetWindowTextLengthA(window) + 1, '\0');
-  text.resize(GetWindowTextA(window, text.data(), static_cast<int>(text.size())));
+  std::wstring wide(GetWindowTextLengthW(window) + 1, L'\0');
+  wide.resize(GetWindowTextW(window, wide.data(), static_cast<int>(wide.size())));
+  const int length = static_cast<int>(wide.size());
+  std::string text(WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr,
+                                       nullptr), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.data(),
+                      static_cast<int>(text.size()), nullptr, nullptr);
   return text;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "command_line.h"
+#include "desktop.h"
+#include "path_kind.h"
 #include "system.h"
 
 namespace tester {
@@ -26,6 +28,7 @@ class FakeFileSystem : public FileSystem {
   std::set<std::pair<std::string, std::string>> same_files;  // other names of a file
   std::map<std::string, uint32_t> permissions;  // of a file; kAnyAccess if absent
   std::vector<std::string> listed;  // names the listing yields
+  std::set<std::string> folders;    // what the desktop's path query finds besides files
   bool listing_fails = false;
   bool read_only_folder = false;  // no new file can be made
   std::vector<std::string> events;
@@ -54,6 +57,11 @@ class FakeFileSystem : public FileSystem {
   }
 
   std::string_view Separator() const override { return "\\"; }
+
+  PathKind KindOf(const std::string& path) const {
+    if (folders.count(path)) return PathKind::kFolder;
+    return files.count(path) ? PathKind::kFile : PathKind::kNothing;
+  }
 
   std::vector<std::string> ListSources(const std::string& directory,
                                        const std::string& pattern) override {
@@ -226,6 +234,21 @@ class FakeSystem {
 inline int CommandLineMain(FakeSystem& fake, const std::vector<std::string>& words) {
   return CommandLineMain(fake, fake.surroundings(), words);
 }
+
+// The desktop around a fake system: the command line's items as Windows
+// split them, the disk's path query, and the notices it was asked to start.
+struct FakeDesktop {
+  FakeSystem fake;
+  std::vector<std::string> items;
+  std::vector<EndNotice> notices;
+
+  int Main(const std::string& arguments) {
+    DesktopSurroundings surroundings{
+        items, [this](const std::string& path) { return fake.disk.KindOf(path); },
+        [this](const EndNotice& notice) { notices.push_back(notice); }};
+    return DesktopMain(fake, arguments, surroundings);
+  }
+};
 
 }  // namespace tester
 
