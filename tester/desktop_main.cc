@@ -4,6 +4,7 @@
 
 #include "arguments.h"
 #include "desktop.h"
+#include "names-win32.h"
 
 int main() {
   using namespace tester;
@@ -11,5 +12,5 @@ int main() {
   const std::unique_ptr<Display> display = MakeSystemDisplay(SpanishPhrase);
   // Windows hands over one raw line; argv would have lost its quotes.
   return DesktopMain(System{*files, *display, SpanishPhrase, AnsiFromUtf16},
-                     ArgumentsAfterProgramName(GetCommandLineA()));
+                     ArgumentsAfterProgramName(InternalFromWide(GetCommandLineW())));
 }
