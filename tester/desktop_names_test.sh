@@ -81,7 +81,6 @@ dir=$(windows_path "$work/t")
 run_tester "$dir!*!$dir\\run.log"
 expected=$(printf '%b' 'Archivo:add. TEST OK\r
 Archivo:caf\xe9. HUBO DIFERENCIAS (ver archivo caf\xe9.dif)\r
-Archivo:d con error. no se puede abrir '"'${dir//\\/\\\\}\\\\d.s.map'"': Access denied.\r
 Archivo:Gr\xf6\xdfe. HUBO DIFERENCIAS (ver archivo Gr\xf6\xdfe.dif)\r
 Archivo:m con error. No se encontro .map\r
 Archivo:\xf1and\xfa. TEST OK\r
@@ -96,6 +95,7 @@ Sin .tst: \t\t\t0\r
 Con diferencia: \t\t2\r
 TEST OK: \t\t\t2\r
 Total: \t\t\t\t6\r')
+expected+=$'\n'"Archivo:d con error. no se puede abrir '$dir\\d.s.map': Access denied."$'\r'
 [ "$(sort "$work/t/run.log")" = "$(sort <<<"$expected")" ] ||
   fail "log: $(diff <(sort "$work/t/run.log") <(sort <<<"$expected") | cat -A | tr '\n' ' ')"
 report=$'Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n=====\t====\t\t========\t\t==========\t\t===\r\n1\tINT8\t\t8\t\t\t7\t\t\t***\r\n2\tINT8\t\t1\t\t\t1\t\t\t \r\n'
