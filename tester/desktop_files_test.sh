@@ -52,6 +52,26 @@ wait
   fail "not 480 whole test lines"
 end
 
+# Two runs of failing tests on one folder: each replaces every report while
+# the other may be replacing it, which Windows answers "access denied".
+begin two_runs_of_failing_tests_at_once
+for i in $(seq -w 1000); do
+  : >"$work/t/m$i.s"; printf 'VALO\x07' >"$work/t/m$i.s.map"; printf 'INT8,8' >"$work/t/m$i.tst"
+done
+dir=$(windows_path "$work/t")
+for runner in 1 2; do run_tester "$dir!*!$dir\\run.log" & done
+wait
+grep -a -m3 "con error" "$work/t/run.log" && fail "tests ended in errors"
+[ "$(blocks_in "$work/t/run.log")" = 2 ] || fail "$(blocks_in "$work/t/run.log") blocks in the log"
+[ "$(grep -c $'^Con diferencia: \t\t1000\r$' "$work/t/run.log")" = 2 ] ||
+  fail "the blocks do not count 1000 differences each"
+[ "$(grep -c $'^Archivo:m[0-9]*\\. HUBO DIFERENCIAS (ver archivo m[0-9]*\\.dif)\r$' "$work/t/run.log")" = 2000 ] ||
+  fail "not 2000 whole test lines"
+[ "$(cd "$work/t" && ls | grep -c '\.dif$')" = 1000 ] || fail "not 1000 reports"
+[ "$(md5sum "$work/t"/*.dif | cut -c1-32 | sort -u | wc -l)" = 1 ] || fail "the reports are not all the one report"
+[ -z "$(cd "$work/t" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
+end
+
 begin log_held_for_a_moment
 passing a
 run_while_held "$work/t/run.log" 1500

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "file_system.h"
+#include "names-win32.h"
 #include "phrases.h"
 
 namespace tester {
@@ -47,18 +48,18 @@ bool IsTransientLock(DWORD number) {
           RtlGetLastNtStatus() == kStatusDeletePending);
 }
 
-// Calls attempt() until it succeeds, fails for another reason than a
-// transient lock, or has waited kLockWaitMilliseconds, with pauses growing
-// from 10 ms to 500 ms. attempt returns whether it succeeded and leaves the
-// reason in GetLastError(); so does this.
-template <typename Attempt>
-bool RetryWhileLocked(Attempt attempt) {
+// Calls attempt() until it succeeds, fails for a reason transient() does
+// not take for passing, or has waited kLockWaitMilliseconds, with pauses
+// growing from 10 ms to 500 ms. attempt returns whether it succeeded and
+// leaves the reason in GetLastError(); so does this.
+template <typename Attempt, typename Transient>
+bool RetryWhile(Attempt attempt, Transient transient) {
   DWORD waited = 0;
   DWORD pause = 10;
   for (;;) {
     if (attempt()) return true;
     const DWORD number = GetLastError();
-    if (!IsTransientLock(number) || waited >= kLockWaitMilliseconds) {
+    if (!transient(number) || waited >= kLockWaitMilliseconds) {
       SetLastError(number);
       return false;
     }
@@ -68,16 +69,87 @@ bool RetryWhileLocked(Attempt attempt) {
   }
 }
 
-// CreateFileA, with transient locks waited out.
+template <typename Attempt>
+bool RetryWhileLocked(Attempt attempt) {
+  return RetryWhile(attempt, IsTransientLock);
+}
+
+bool StartsWith(std::wstring_view text, std::wstring_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// Already in a form Windows takes as it is: \\?\ (no length limit) or
+// \\.\ (a device).
+bool IsVerbatim(std::wstring_view path) {
+  return StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\");
+}
+
+// path made absolute against the current folder, or path when Windows
+// cannot tell.
+std::wstring FullWidePath(const std::wstring& path) {
+  const DWORD room = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (room == 0) return path;
+  std::wstring full(room, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), room, full.data(), nullptr);
+  if (length == 0 || length >= room) return path;
+  full.resize(length);
+  return full;
+}
+
+// Paths from this length on are handed over with the \\?\ prefix: the
+// plain form stops at MAX_PATH, and at 12 less for a folder's own path.
+constexpr size_t kPlainPathLimit = MAX_PATH - 12;
+
+// A path as Windows is handed it: in UTF-16, the user's own characters;
+// a long one made absolute and given \\?\ (\\?\UNC\ for a share), which
+// lifts the length limit. Short paths go as they are, as they always did.
+std::wstring SystemPath(const std::string& path) {
+  const std::wstring wide = WideFromInternal(path);
+  if (IsVerbatim(wide)) return wide;
+  const std::wstring full = FullWidePath(wide);
+  if (full.size() < kPlainPathLimit) return wide;
+  if (IsVerbatim(full)) return full;
+  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// CreateFileW, with transient locks waited out.
 HANDLE CreateFileWaiting(const std::string& path, DWORD access, DWORD sharing,
                          DWORD disposition) {
+  const std::wstring system_path = SystemPath(path);
   HANDLE file = INVALID_HANDLE_VALUE;
   RetryWhileLocked([&] {
-    file = CreateFileA(path.c_str(), access, sharing, nullptr, disposition,
+    file = CreateFileW(system_path.c_str(), access, sharing, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     return file != INVALID_HANDLE_VALUE;
   });
   return file;
+}
+
+// Whether path is there as a file that may be replaced: not a folder, not
+// marked read-only.
+bool IsReplaceableFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+// Renames from over to, waiting out locks. Replacing a file that another
+// run is replacing at the same moment answers "access denied" rather than
+// a sharing violation; while to is there as a replaceable file, that passes
+// as a lock does. An open that is denied is not waited on: that is a real
+// denial.
+bool ReplaceWaiting(const std::string& from, const std::string& to) {
+  const std::wstring system_from = SystemPath(from);
+  const std::wstring system_to = SystemPath(to);
+  return RetryWhile(
+      [&] {
+        return MoveFileExW(system_from.c_str(), system_to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+      },
+      [&](DWORD number) {
+        return IsTransientLock(number) ||
+               (number == ERROR_ACCESS_DENIED && IsReplaceableFile(system_to));
+      });
 }
 
 Error FailedOn(Words words, Phrase phrase, const std::string& path, DWORD number) {
@@ -154,7 +226,7 @@ class Win32InputFile : public InputFile {
   Words words_;
 };
 
-bool IsListedFile(const WIN32_FIND_DATAA& found) {
+bool IsListedFile(const WIN32_FIND_DATAW& found) {
   constexpr DWORD kLeftOut = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
                              FILE_ATTRIBUTE_SYSTEM;
   return (found.dwFileAttributes & kLeftOut) == 0;
@@ -214,9 +286,9 @@ class Win32FileSystem : public FileSystem {
 
   std::vector<std::string> ListSources(const std::string& directory,
                                        const std::string& pattern) override {
-    const std::string wildcard = directory + "\\" + pattern + ".s";
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(wildcard.c_str(), &found);
+    const std::wstring wildcard = SystemPath(directory + "\\" + pattern + ".s");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wildcard.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
       const DWORD number = GetLastError();
       // Nothing matches (some network shares answer the second way).
@@ -225,8 +297,8 @@ class Win32FileSystem : public FileSystem {
     }
     std::vector<std::string> names;
     do {
-      if (IsListedFile(found)) names.emplace_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
+      if (IsListedFile(found)) names.push_back(InternalFromWide(found.cFileName));
+    } while (FindNextFileW(search, &found));
     const DWORD number = GetLastError();
     FindClose(search);
     if (number != ERROR_NO_MORE_FILES) throw FailedOn(words_, Phrase::kCannotList, directory, number);
@@ -275,14 +347,9 @@ class Win32FileSystem : public FileSystem {
     }
     DWORD number = WriteAll(file.get(), data);
     if (!file.Close() && number == 0) number = GetLastError();
-    if (number == 0 && !RetryWhileLocked([&] {
-          return MoveFileExA(temporary.c_str(), path.c_str(),
-                             MOVEFILE_REPLACE_EXISTING) != 0;
-        })) {
-      number = GetLastError();
-    }
+    if (number == 0 && !ReplaceWaiting(temporary, path)) number = GetLastError();
     if (number != 0) {
-      DeleteFileA(temporary.c_str());
+      DeleteFileW(SystemPath(temporary).c_str());
       throw FailedOn(words_, Phrase::kCannotWrite, path, number);
     }
   }
@@ -320,9 +387,9 @@ class Win32FileSystem : public FileSystem {
   bool WriteStandardOutput(std::string_view) override { return false; }
 
   std::string TemporaryFolder() override {
-    char folder[MAX_PATH + 1] = "";
-    const DWORD length = GetTempPathA(sizeof folder, folder);
-    return length != 0 && length < sizeof folder ? folder : "";
+    wchar_t folder[MAX_PATH + 1] = L"";
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length != 0 && length <= MAX_PATH ? InternalFromWide({folder, length}) : "";
   }
 
   // The desktop has no current folder the user sees.
@@ -336,9 +403,8 @@ class Win32FileSystem : public FileSystem {
   }
 
   static std::string FullPath(const std::string& path) {
-    char full[MAX_PATH + 1];
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length != 0 && length < sizeof full ? std::string(full, length) : path;
+    const std::wstring wide = WideFromInternal(path);
+    return IsVerbatim(wide) ? path : InternalFromWide(FullWidePath(wide));
   }
 
   // The file truncated and written, as when no new file can be made in its
