@@ -210,5 +210,22 @@ run_tester "$dir!*!$dir\run.log"
 ! grep -qaP '\x00|\xff\xfe' "$work/t/run.log" || fail "UTF-16 bytes in the log"
 end
 
+# A log that is a test's file under any spelling Windows takes for it is
+# refused before any test: letter case, / for \, a trailing dot or blank,
+# . and .., a hard link.
+begin log_naming_a_test_file_in_any_spelling
+printf 'VALO\x05' >"$work/t/a.s.map" && printf 'INT8,5' >"$work/t/a.tst" && : >"$work/t/a.s"
+ln "$work/t/a.tst" "$work/t/hard.log"
+dir=$(windows_path "$work/t")
+for log in "$dir\\A.TST" "${dir//\\//}/a.tst" "$dir\\a.tst." "$dir\\a.tst " "$dir\\.\\a.tst" \
+  "$dir\\..\\t\\a.tst" "$dir\\A.S.MAP" "$dir\\a.S" "$dir\\hard.log"; do
+  run_tester "$dir!*!$log"
+  status=$?
+  [ "$status" = 2 ] || fail "$log: status $status"
+  [ "$(cat "$work/t/a.tst")" = INT8,5 ] && [ "$(cat "$work/t/a.s.map")" = $'VALO\x05' ] &&
+    [ ! -s "$work/t/a.s" ] || fail "$log: a test's file changed"
+done
+end
+
 echo "desktop files: $passes passed, $failures failed"
 [ "$failures" = 0 ]

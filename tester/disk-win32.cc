@@ -367,10 +367,31 @@ class Win32FileSystem : public FileSystem {
     replaced();
   }
 
-  bool SameFile(const std::string& a, const std::string& b) override { return a == b; }
+  // By identity where both exist (any spelling, letter case, / or \, a
+  // trailing dot, a hard link), else by full path, letter case aside.
+  bool SameFile(const std::string& a, const std::string& b) override {
+    BY_HANDLE_FILE_INFORMATION first, second;
+    const bool first_exists = IdentityOf(a, first);
+    const bool second_exists = IdentityOf(b, second);
+    if (first_exists && second_exists) {
+      return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+             first.nFileIndexHigh == second.nFileIndexHigh &&
+             first.nFileIndexLow == second.nFileIndexLow;
+    }
+    if (first_exists || second_exists) return false;
+    const std::wstring full_a = FullWidePath(WideFromInternal(a));
+    const std::wstring full_b = FullWidePath(WideFromInternal(b));
+    return CompareStringOrdinal(full_a.c_str(), static_cast<int>(full_a.size()), full_b.c_str(),
+                                static_cast<int>(full_b.size()), TRUE) == CSTR_EQUAL;
+  }
 
-  // The desktop has no dry run; links are rare there.
-  bool MayHaveOtherNames(const std::string&) override { return false; }
+  bool MayHaveOtherNames(const std::string& path) override {
+    BY_HANDLE_FILE_INFORMATION info;
+    return IdentityOf(path, info) &&
+           (info.nNumberOfLinks > 1 || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT));
+  }
+
+  // The desktop has no dry run.
   void CheckWritable(const std::string&) override {}
 
   std::string NameKey(std::string_view name) const override {
@@ -396,6 +417,15 @@ class Win32FileSystem : public FileSystem {
   std::string PathToShow(const std::string& path) override { return FullPath(path); }
 
  private:
+  // What tells a file apart from every other: its volume and index. False
+  // where path names nothing that can be opened.
+  static bool IdentityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    Handle file(CreateFileW(SystemPath(path).c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.valid() && GetFileInformationByHandle(file.get(), &info);
+  }
+
   // Others may read, write or delete it meanwhile, as on a shared disk.
   static HANDLE OpenForReading(const std::string& path, DWORD disposition) {
     return CreateFileWaiting(path, GENERIC_READ,
