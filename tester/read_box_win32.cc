@@ -9,21 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-// The text of a window, however long, in UTF-8.
-std::string TextOf(HWND window) {
-  std::wstring wide(GetWindowTextLengthW(window) + 1, L'\0');
-  wide.resize(GetWindowTextW(window, wide.data(), static_cast<int>(wide.size())));
-  const int length = static_cast<int>(wide.size());
-  std::string text(WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr,
-                                       nullptr), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.data(),
-                      static_cast<int>(text.size()), nullptr, nullptr);
-  return text;
-}
-
-}  // namespace
+#include "window_text_win32.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -38,10 +24,10 @@ int main(int argc, char** argv) {
   }
   if (box == nullptr) return 1;
   Sleep(200);  // let it finish drawing
-  const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
+  const std::string text = Utf8TextOf(GetDlgItem(box, 0xFFFF));
   FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr) return 2;
-  std::fprintf(out, "title: %s\n%s", TextOf(box).c_str(), text.c_str());
+  std::fprintf(out, "title: %s\n%s", Utf8TextOf(box).c_str(), text.c_str());
   std::fclose(out);
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   return 0;
