@@ -128,8 +128,10 @@ end
 
 begin log_failure_box_names_the_file_in_the_temporary_folder
 passing a
+# Neither the log nor LOG.recuperado beside it can take the block.
+mkdir "$work/t/run.log" "$work/t/run.log.recuperado"
 dir=$(windows_path "$work/t")
-run_and_read_box "$dir!*!$dir\\nodir\\run.log"
+run_and_read_box "$dir!*!$dir\\run.log"
 [ "$status" = 2 ] || fail "exit status $status"
 place=$(tail -n 4 "$work/box" | head -n 1 | tr -d '\r')
 [[ $place == *'\tester-log.recuperado' ]] || fail "the place: $place"
