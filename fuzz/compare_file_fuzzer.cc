@@ -89,8 +89,8 @@ int64_t WidthOf(std::string_view raw_type, bool& number) {
   number = false;
   const double width = tester::RoundHalfEven(tester::NumericPrefix(
       tester::GetField(tester::GetField(raw_type, 2, "["), 1, "]")));
-  if (!(width >= INT32_MIN && width <= INT32_MAX)) throw tester::OverflowError("model");
-  if (width < 0) throw tester::InvalidArgumentError("model");
+  if (!(width >= INT32_MIN && width <= INT32_MAX)) throw tester::OverflowError();
+  if (width < 0) throw tester::InvalidArgumentError();
   return static_cast<int64_t>(width);
 }
 
@@ -117,7 +117,7 @@ bool ModelCompareFile(std::string_view dump, std::string_view expectation,
         static_cast<size_t>(position - 1) < dump.size()
             ? dump.substr(position - 1, width) : std::string_view();
     position += width;
-    if (position > INT32_MAX) throw tester::OverflowError("model");
+    if (position > INT32_MAX) throw tester::OverflowError();
     std::string expected_text(value), found_text(found);
     bool pass = found == value;
     if (number) {

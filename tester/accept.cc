@@ -232,7 +232,7 @@ struct ReaderAcceptance {
 
 std::unique_ptr<InputFile> OpenExisting(FileSystem& files, const std::string& path) {
   auto file = files.OpenIfPresent(path);
-  if (!file) throw RefusedFileError(0, "'" + path + "' is gone since it was checked");
+  if (!file) throw RefusedFileError("'" + path + "' is gone since it was checked");
   return file;
 }
 

@@ -156,7 +156,7 @@ TEST_F(BatchTest, LogWriteFailureSavesTheWholeBlockInTheFirstPlaceThatTakesIt) {
 
 TEST(LogFailureMessagesTest, EachBuildSaysWhyAndWhereInItsOwnWords) {
   FakeSystem fake;
-  const Error error = FileError(28, "disk full");
+  const Error error = FileError("disk full");
   const LogRescue saved{LogRescue::Place::kFile, "run.log.recuperado"};
   EXPECT_EQ(LogFailureMessages(fake, error, saved),
             (std::vector<std::string>{

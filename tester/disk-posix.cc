@@ -25,7 +25,7 @@ namespace tester {
 namespace {
 
 Error FailedOn(Words words, Phrase phrase, const std::string& path, int number) {
-  return FileError(number, FileProblem(words(phrase), path, std::strerror(number)));
+  return FileError(FileProblem(words(phrase), path, std::strerror(number)));
 }
 
 // A new file in the folder of `beside`, with a short name of its own (so a
@@ -189,7 +189,7 @@ class PosixFileSystem : public FileSystem {
     if (!S_ISREG(info.st_mode)) {
       close(fd);
       if (S_ISDIR(info.st_mode)) throw FailedOn(words_, Phrase::kCannotOpen, path, EISDIR);
-      throw FileError(EINVAL, FileProblem(words_(Phrase::kCannotOpen), path,
+      throw FileError(FileProblem(words_(Phrase::kCannotOpen), path,
                                           words_(Phrase::kNotARegularFile)));
     }
     return std::make_unique<PosixInputFile>(fd, path, info, words_);
@@ -346,24 +346,24 @@ class PosixFileSystem : public FileSystem {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
     if (S_ISLNK(info.st_mode)) {
-      throw RefusedFileError(ELOOP, "'" + path + "' is a symbolic link");
+      throw RefusedFileError("'" + path + "' is a symbolic link");
     }
     if (!S_ISREG(info.st_mode)) {
-      throw RefusedFileError(EINVAL, FileProblem(words_(Phrase::kCannotWrite), path,
+      throw RefusedFileError(FileProblem(words_(Phrase::kCannotWrite), path,
                                                  words_(Phrase::kNotARegularFile)));
     }
     if (info.st_nlink > 1) {
-      throw RefusedFileError(EMLINK, "'" + path + "' has " + std::to_string(info.st_nlink) +
+      throw RefusedFileError("'" + path + "' has " + std::to_string(info.st_nlink) +
                                          " hard links: a new file would part them");
     }
     if ((info.st_mode & S_IWUSR) == 0) {
-      throw RefusedFileError(EACCES, "'" + path + "' is marked read-only");
+      throw RefusedFileError("'" + path + "' is marked read-only");
     }
     // A renamed file belongs to whoever made it: only its owner, or root who
     // can give it back, may replace it, whatever its group may write.
     const uid_t user = geteuid();
     if (user != 0 && info.st_uid != user) {
-      throw RefusedFileError(EPERM, "'" + path + "' belongs to another user (uid " +
+      throw RefusedFileError("'" + path + "' belongs to another user (uid " +
                                         std::to_string(info.st_uid) +
                                         "): a new file would be yours");
     }
@@ -379,7 +379,7 @@ class PosixFileSystem : public FileSystem {
     struct stat now;
     if (fstat(temporary.fd(), &now) != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, errno);
     if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-      throw RefusedFileError(EPERM, "'" + path + "' would not keep its owner and group (uid " +
+      throw RefusedFileError("'" + path + "' would not keep its owner and group (uid " +
                                         std::to_string(old.st_uid) + ", gid " +
                                         std::to_string(old.st_gid) + ") in a new file");
     }

@@ -153,8 +153,7 @@ bool ReplaceWaiting(const std::string& from, const std::string& to) {
 }
 
 Error FailedOn(Words words, Phrase phrase, const std::string& path, DWORD number) {
-  return FileError(static_cast<int>(number),
-                   FileProblem(words(phrase), path, SystemMessage(number)));
+  return FileError(FileProblem(words(phrase), path, SystemMessage(number)));
 }
 
 // Closes the handle when it goes out of scope; errors are ignored.
@@ -323,8 +322,7 @@ class Win32FileSystem : public FileSystem {
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK) {  // a device or a pipe
       CloseHandle(file);
-      throw FileError(ERROR_INVALID_FUNCTION,
-                      FileProblem(words_(Phrase::kCannotOpen), path,
+      throw FileError(FileProblem(words_(Phrase::kCannotOpen), path,
                                   words_(Phrase::kNotARegularFile)));
     }
     if (!GetFileSizeEx(file, &size)) {

@@ -40,7 +40,7 @@ DumpStream::DumpStream(ByteSource& source, size_t block_size)
   position_ = FindStart();
 }
 
-void DumpStream::ThrowOverflow() { throw OverflowError("CompareFile"); }
+void DumpStream::ThrowOverflow() { throw OverflowError(); }
 
 // Fills the buffer block by block, each search starting where the last one
 // left a marker's possible start, until a marker or the end; then the fields

@@ -178,7 +178,7 @@ std::string OverflowOf(const std::function<void()>& reading) {
 }
 
 TEST(DumpStreamTest, AMarkerBeyondThe32BitPositionOverflows) {
-  const std::string kOverflow = OverflowError("CompareFile").description;
+  const std::string kOverflow = OverflowError().description;
   constexpr uint64_t kSize = uint64_t{INT_MAX} + 10;
   // Fields start right after the marker, at 1-based position marker + 5.
   ZerosSource room_for_one_byte(kSize, INT_MAX - 6);
@@ -200,7 +200,7 @@ TEST(DumpStreamTest, AFieldEndingBeyondThe32BitPositionOverflows) {
   MemorySource source("VALO\x01");
   DumpStream stream(source, 3);
   EXPECT_EQ(stream.Take(INT_MAX - 5, 0).size, 1u);  // up to the last position
-  EXPECT_EQ(OverflowOf([&] { stream.Take(1, 1); }), OverflowError("CompareFile").description);
+  EXPECT_EQ(OverflowOf([&] { stream.Take(1, 1); }), OverflowError().description);
 }
 
 }  // namespace

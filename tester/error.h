@@ -19,14 +19,10 @@ enum class ErrorKind {
   kEncoding,         // a text that cannot be had in the build's encoding
 };
 
-// A failure raised below the batch loop: a kind, a number (the checker's
-// own errors carry 1, overflow 6, invalid argument 5, a file error the
-// system's own code), the procedure that raised it and the description,
-// which alone reaches the log.
+// A failure raised below the batch loop: its kind, the description, which
+// alone reaches the log, and where one is known the expectation's line.
 struct Error {
   ErrorKind kind;
-  int number;
-  std::string source;
   std::string description;
   // The 1-based line of the expectation the error is about; 0 when it is
   // about none (a file, the dump, or the expectation as a whole).
@@ -35,12 +31,11 @@ struct Error {
 
 Error WrongFieldTypeError(std::string_view raw_type);
 Error InvalidHexDigitError();
-// Runtime errors get fixed numbers and texts so every platform logs them alike.
-Error OverflowError(const std::string& source);
-Error InvalidArgumentError(const std::string& source);
-// system_code: errno on POSIX, GetLastError's code on Windows.
-Error FileError(int system_code, std::string description);
-Error RefusedFileError(int system_code, std::string description);
+// Fixed texts, so every platform logs them alike.
+Error OverflowError();
+Error InvalidArgumentError();
+Error FileError(std::string description);
+Error RefusedFileError(std::string description);
 Error EncodingError(std::string description);
 
 }  // namespace tester

@@ -47,7 +47,7 @@ bool ReadHexValue(std::string_view digits, Fixed& value) {
     overflow = overflow || whole > (kLargest >> 4);
     whole = whole << 4 | digit;
   }
-  if (overflow || whole > kLargest) throw OverflowError("AddFixed");
+  if (overflow || whole > kLargest) throw OverflowError();
   value = static_cast<Fixed>(whole) * kFixedScale;
   return true;
 }
@@ -94,9 +94,9 @@ int32_t AsciiWidth(std::string_view raw_type) {
   const double width = RoundHalfEven(NumericPrefix(inside));
   if (!(width >= std::numeric_limits<int32_t>::min() &&
         width <= std::numeric_limits<int32_t>::max())) {
-    throw OverflowError("CompareFile");
+    throw OverflowError();
   }
-  if (width < 0) throw InvalidArgumentError("CompareFile");
+  if (width < 0) throw InvalidArgumentError();
   return static_cast<int32_t>(width);
 }
 
@@ -185,7 +185,7 @@ ExpectationReader::ExpectationReader(PaddedView expectation)
     : text_(ValuesOf(expectation.text(), lines_before_)) {
   // Line ends cannot overlap, so the last one decides.
   const size_t last = text_.rfind('\n');
-  if (last != text_.npos && last + 1 >= kMaxFieldPosition) throw OverflowError("GetField");
+  if (last != text_.npos && last + 1 >= kMaxFieldPosition) throw OverflowError();
 }
 
 int LineEndingPastTheLimit(std::string_view expectation) {

@@ -39,7 +39,7 @@ class FieldWalker {
 
   void Next() {
     const size_t last_char = delimiter_at_ + delimiter_.size();  // 1-based
-    if (last_char >= kMaxFieldPosition) throw OverflowError("GetField");
+    if (last_char >= kMaxFieldPosition) throw OverflowError();
     field_start_ = last_char;
     FindNext(field_start_);
   }
@@ -74,7 +74,7 @@ class FieldWalker {
   void FindNext(size_t from) {
     delimiter_at_ = Find(from);
     if (HasDelimiter() && delimiter_at_ + 1 > kMaxFieldPosition) {
-      throw OverflowError("GetField");
+      throw OverflowError();
     }
   }
 
@@ -125,7 +125,7 @@ std::vector<std::string_view> SplitFields(std::string_view text,
 }
 
 void AppendColumn(std::string& out, std::string_view text, int n) {
-  if (n < 1) throw InvalidArgumentError("PadColumn");
+  if (n < 1) throw InvalidArgumentError();
   const size_t stops = text.size() / 8;
   if (stops < static_cast<size_t>(n)) {
     constexpr std::string_view kTabs = "\t\t\t\t";

@@ -22,14 +22,14 @@ double RoundHalfEven(double value) {
 Fixed FixedFromDouble(double value) {
   const double scaled = RoundHalfEven(value * kFixedScale);
   if (!(scaled >= -kTwoTo63 && scaled < kTwoTo63)) {
-    throw OverflowError("FixedFromDouble");
+    throw OverflowError();
   }
   return static_cast<Fixed>(scaled);
 }
 
 Fixed AddFixed(Fixed a, Fixed b) {
   Fixed sum;
-  if (__builtin_add_overflow(a, b, &sum)) throw OverflowError("AddFixed");
+  if (__builtin_add_overflow(a, b, &sum)) throw OverflowError();
   return sum;
 }
 

@@ -54,7 +54,7 @@ void SignalDispositions::Set(int signal_number, const struct sigaction& action) 
   if (sigaction(signal_number, &action, &saved.action) != 0) {
     const int number = errno;
     Restore();
-    throw Error{ErrorKind::kProcess, number, "tester",
+    throw Error{ErrorKind::kProcess,
                 std::string("cannot set what signal ") + std::to_string(signal_number) +
                     " does: " + std::strerror(number)};
   }

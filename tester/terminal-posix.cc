@@ -81,7 +81,7 @@ class Terminal : public Display {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
       const int number = errno;
-      throw FileError(number, FileProblem(words_(Phrase::kCannotWrite),
+      throw FileError(FileProblem(words_(Phrase::kCannotWrite),
                                           words_(Phrase::kStandardOutput), std::strerror(number)));
     }
   }

@@ -66,7 +66,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> ListSources(const std::string& directory,
                                        const std::string& pattern) override {
     events.push_back("list " + directory + " " + pattern);
-    if (listing_fails) throw FileError(3, "cannot list '" + directory + "'");
+    if (listing_fails) throw FileError("cannot list '" + directory + "'");
     return listed;
   }
 
@@ -76,8 +76,8 @@ class FakeFileSystem : public FileSystem {
   }
 
   std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
-    if (broken.count(path)) throw FileError(13, "cannot open '" + path + "'");
-    if (!files.count(path) && read_only_folder) throw FileError(13, "cannot create '" + path + "'");
+    if (broken.count(path)) throw FileError("cannot open '" + path + "'");
+    if (!files.count(path) && read_only_folder) throw FileError("cannot create '" + path + "'");
     files.emplace(path, "");
     events.push_back("open " + path);
     return std::make_unique<File>(*this, path);
@@ -85,7 +85,7 @@ class FakeFileSystem : public FileSystem {
 
   void WriteWhole(const std::string& path, std::string_view data, uint32_t limit,
                   WriteFallback) override {
-    if (broken.count(path)) throw FileError(13, "cannot write '" + path + "'");
+    if (broken.count(path)) throw FileError("cannot write '" + path + "'");
     events.push_back("write " + path);
     files[path] = data;
     permissions[path] = limit;
@@ -98,12 +98,12 @@ class FakeFileSystem : public FileSystem {
 
   void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
                           const std::function<void()>& replaced) override {
-    if (links.count(path)) throw RefusedFileError(40, "'" + path + "' is a symbolic link");
-    if (hard_linked.count(path)) throw RefusedFileError(31, "'" + path + "' has 2 hard links");
+    if (links.count(path)) throw RefusedFileError("'" + path + "' is a symbolic link");
+    if (hard_linked.count(path)) throw RefusedFileError("'" + path + "' has 2 hard links");
     if (permissions.count(path) && (permissions[path] & 0200) == 0) {
-      throw RefusedFileError(13, "'" + path + "' is read-only");
+      throw RefusedFileError("'" + path + "' is read-only");
     }
-    if (broken.count(path)) throw FileError(13, "cannot write '" + path + "'");
+    if (broken.count(path)) throw FileError("cannot write '" + path + "'");
     if (!check_only) {
       events.push_back("replace " + path);
       files[path] = data;
@@ -127,11 +127,11 @@ class FakeFileSystem : public FileSystem {
   std::string NameKey(std::string_view name) const override { return std::string(name); }
 
   void CheckWritable(const std::string& path) override {
-    if (broken.count(path)) throw FileError(13, "cannot write '" + path + "'");
+    if (broken.count(path)) throw FileError("cannot write '" + path + "'");
   }
 
   void Append(const std::string& path, std::string_view data) override {
-    if (broken.count(path)) throw FileError(28, "disk full");
+    if (broken.count(path)) throw FileError("disk full");
     files[path] += data;
   }
 
