@@ -439,7 +439,7 @@ TEST(MainTest, SplitsTheArgumentString) {
     SCOPED_TRACE(c.arguments);
     FakeDesktop desktop;
     FakeSystem& fake = desktop.fake;
-    fake.disk.folders = {"tests", "q", "C:\\my tests"};
+    fake.disk.folders = {"tests", "logs", "q", "C:\\my tests"};
     fake.disk.listed = {"prog.s"};  // its dump is missing wherever it is listed
     EXPECT_EQ(desktop.Main(c.arguments), kExitSomeNotPassed);
     ASSERT_FALSE(fake.disk.events.empty());

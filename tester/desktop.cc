@@ -62,6 +62,14 @@ std::string ArgumentProblem(const BatchArguments& parts, const std::string& argu
   if (kind && kind(parts.directory) != PathKind::kFolder) {
     return "No existe la CARPETA '" + parts.directory + "'.";
   }
+  // A typo in the LOG's folder would leave the reports written and the
+  // block in %TEMP%: it is told before anything is written.
+  const size_t separator = parts.log_path.find_last_of("\\/");
+  std::string log_folder = separator == std::string::npos ? "" : parts.log_path.substr(0, separator);
+  if (!log_folder.empty() && log_folder.back() == ':') log_folder += parts.log_path[separator];
+  if (kind && !log_folder.empty() && kind(log_folder) != PathKind::kFolder) {
+    return "No existe la carpeta del LOG '" + log_folder + "'.";
+  }
   return "";
 }
 

@@ -27,6 +27,8 @@ TEST(DesktopTest, AStringThatCannotBeReadIsRefusedAndNothingIsWritten) {
       {"C:\\tests!*!!more", "Falta el LOG."},
       {"C:\\clase-a!*!C:\\clase-a\\run.log", "No existe la CARPETA 'C:\\clase-a'."},
       {"C:\\tests\\run.log!*!x.log", "No existe la CARPETA 'C:\\tests\\run.log'."},
+      {"C:\\tests!*!C:\\nodir\\run.log", "No existe la carpeta del LOG 'C:\\nodir'."},
+      {"C:\\tests!*!C:/tests/no/run.log", "No existe la carpeta del LOG 'C:/tests/no'."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
