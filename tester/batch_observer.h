@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "file_system.h"
-#include "line_warnings.h"
+#include "byte_source.h"
+#include "line_warning.h"
 
 namespace tester {
 

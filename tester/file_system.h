@@ -8,14 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "dump_stream.h"
+#include "byte_source.h"
 #include "error.h"
 #include "file_content.h"
 #include "phrases.h"
 
 namespace tester {
-
-constexpr uint32_t kAnyAccess = 0777;
 
 // What WriteWhole may do when no temporary file can be made beside path.
 enum class WriteFallback { kNone, kInPlace };

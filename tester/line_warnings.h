@@ -8,14 +8,9 @@
 #include "expectation.h"
 #include "fixed_point.h"
 #include "line_outcome.h"
+#include "line_warning.h"
 
 namespace tester {
-
-// A doubt about one expectation line: it cannot mean what it says.
-struct LineWarning {
-  int file_line;     // 1-based line of the expectation file
-  std::string text;  // what is wrong, without the place
-};
 
 // The largest number an INT field of width bytes (1, 2 or 4) holds, as Fixed.
 inline Fixed LargestInField(int32_t width) {
