@@ -51,6 +51,10 @@ std::string ModelOutput(std::string_view input) {
 
 }  // namespace
 
+// scriptgen takes yywrap from libfl, whose main would stand in the
+// fuzzer's way: the same answer, that the input has ended, is given here.
+extern "C" int yywrap(void) { return 1; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -28,6 +28,10 @@
 #   stand in the private folder, and a lab file whose size or change time
 #   moved during the job fails the line instead of publishing.
 #   TORV9_ISOLATION=overlay or links picks one.
+#   Files the engine writes in the lab while lines run (parallel's
+#   joblog, submit-job-list's output folder) are no tool's doing: the
+#   names and globs of TORV9_LAB_SKIP (parted by :) are neither linked
+#   nor checked, so they cannot fail a line and no tool reaches them.
 # - Each step's messages come when it ends, every line prefixed with the
 #   test's name and the step; the line's status is the first failing step's
 #   (255, which makes xargs abandon the whole batch and is ssh's own
@@ -92,8 +96,8 @@ if [ -e "$dump" ] || [ -L "$dump" ]; then
 sweep "$tmp/torv9-job.$h."; sweep "$shared/.torv9-dump.$h.";
 w=$tmp/torv9-job.$h.$$.$s;
 mkdir "$w" "$w/u" "$w/k" "$w/m" 2>/dev/null ||
-  { sure rm -rf "$w"; mkdir "$w" "$w/u" "$w/k" "$w/m"; } ||
-  { say setup "no private folder in $tmp"; quit 1; };
+  { sure rm -rf "$w"; m=$(mkdir "$w" 2>&1 && mkdir "$w/u" "$w/k" "$w/m" 2>&1); } ||
+  { say setup "no private folder in $tmp: ${m##*: }"; quit 1; };
 
 # The overlay first, unless told otherwise; links where none can be had.
 r=; out=$w/u; case ${TORV9_ISOLATION:-} in links) ;; *) if [ -O / ]; then o=-m; else o=-rm; fi;
@@ -101,13 +105,14 @@ r=; out=$w/u; case ${TORV9_ISOLATION:-} in links) ;; *) if [ -O / ]; then o=-m; 
   r=$?; [ -e "$w/ok" ] || r=;; esac;
 if [ -z "$r" ]; then
   case ${TORV9_ISOLATION:-} in overlay) say setup "no overlay of the lab can be had here"; quit 1;; esac;
-  out=$w/m;
+  out=$w/m; set -f; set --; IFS=:; for p in ${TORV9_LAB_SKIP:-}; do
+    [ -z "$p" ] || set -- "$@" -name "$p" -o; done; unset IFS; set +f;
   b=$(find "$lab" -mindepth 1 -maxdepth 1 -name temp.out -o -name t.map -o -name memory.dmp \
-    -o -printf "%s %C@ %P/" -exec ln -s -t "$w/m" {} +) || { say setup "cannot link the lab files"; quit 1; };
+    -o "$@" -printf "%s %C@ %P/" -exec ln -s -t "$w/m" {} +) || { say setup "cannot link the lab files"; quit 1; };
   cd "$w/m" && steps; r=$?; cd /;
   if [ $r = 0 ]; then
     a=$(find "$lab" -mindepth 1 -maxdepth 1 -name temp.out -o -name t.map -o -name memory.dmp \
-      -o -printf "%s %C@ %P/");
+      -o "$@" -printf "%s %C@ %P/");
     if [ "$a" = "$b" ]; then :; else c=; set -f; IFS=/; for f in $a; do case /$b/ in */"$f"/*) ;;
       *) f=${f#* }; c="$c ${f#* }";; esac; done; unset IFS; set +f;
       say publish "lab files changed during the job, through its links:$c"; quit 1; fi; fi; fi;

@@ -25,6 +25,10 @@ for program in /usr/sbin/sshd ssh ssh-keygen parallel; do
 done
 
 ssh_dir=$work/ssh
+# The logins' own TMPDIR, so that what README's command leaves there is
+# told apart from what other tests running at the same time make in /tmp.
+login_tmp=$work/login-tmp
+mkdir -p "$login_tmp"
 mkdir -m 700 "$ssh_dir"
 ssh-keygen -q -t ed25519 -N '' -f "$ssh_dir/host_key" || skip "no host key could be made"
 ssh-keygen -q -t ed25519 -N '' -f "$ssh_dir/id" || skip "no client key could be made"
@@ -52,6 +56,7 @@ StrictModes no
 PermitRootLogin prohibit-password
 MaxStartups 64
 MaxSessions 64
+SetEnv TMPDIR=$login_tmp
 EOF
   /usr/sbin/sshd -D -f "$ssh_dir/sshd_config" -E "$ssh_dir/sshd.log" &
   sshd_pid=$!
@@ -109,21 +114,22 @@ expect_both_logins() {  # job log, its Host column's two values
 # README's command, taken from README.md and run as written in the lab,
 # over logins on which torv9-as is not found.
 readme_command_as_written() {
-  local command shared before
+  local command shared
   command=$(awk '/^ +ls \*\.s \| scriptgen --job-list \|$/ { first = $0; next }
     first != "" && /parallel -S host1,host2/ { print first; print; exit } { first = "" }' "$readme")
   [ -n "$command" ] || { fail "README.md shows no ssh command"; return; }
   ssh -F "$ssh_dir/config" host1 'command -v torv9-as' >/dev/null &&
     fail "the login finds torv9-as (the case proves nothing)"
+  [ "$(ssh -F "$ssh_dir/config" host1 'echo "$TMPDIR"')" = "$login_tmp" ] ||
+    fail "the logins do not get their own TMPDIR (what is left would go unseen)"
   shared=$(new_shared readme)
-  before=$(ls -d /tmp/torv9-job.* 2>/dev/null)
   (cd "$lab" && PATH=$(dirname "$scriptgen"):$PATH TORV9_SHARED=$shared \
     PARALLEL_SSH="ssh -F $ssh_dir/config" bash -c "$command") >"$work/readme.out" 2>&1
   expect_both_logins "$lab/jobs.log" host1 host2
   rm -f "$lab/jobs.log"
   expect_reference_dumps "$shared"
-  [ "$(ls -d /tmp/torv9-job.* 2>/dev/null)" = "$before" ] ||
-    fail "left in the remote /tmp: $(find /tmp -maxdepth 1 -name "torv9-job.*" | grep -vxF "$before" | head -n 3)"
+  [ -z "$(find "$login_tmp" -name '*torv9-*')" ] ||
+    fail "left in the logins' TMPDIR: $(find "$login_tmp" -name '*torv9-*' | head -n 3)"
 }
 
 # Each job through a login of its own, from another folder; the remote

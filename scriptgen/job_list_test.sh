@@ -369,6 +369,60 @@ jobs_cannot_touch_the_lab() {
   ls -A "$lab" >"$work/lab.before"
 }
 
+# Under links, what the engine writes in the lab while lines run (GNU
+# parallel's joblog, submit-job-list's output folder beside the list) must
+# not fail a line: the names of TORV9_LAB_SKIP are neither linked nor
+# checked. A simulator stands in for the engine's writes, so the row does
+# not hang on timing; README's parallel command then runs from the lab.
+engine_files_in_the_lab_under_links() {
+  local shared line status
+  cat >"$work/tools/engine-writes" <<'EOF2'
+#!/bin/sh
+echo "$PWD" >>"$LAB/jobs.log"
+mkdir -p "$LAB/jobs.txt.77" && echo "$PWD" >>"$LAB/jobs.txt.77/add.s.log"
+if [ -e jobs.log ] || [ -e jobs.txt.77 ]; then echo linked >>"$SEEN"; fi
+exec "$REAL/torv9-simu" "$@"
+EOF2
+  chmod +x "$work/tools/engine-writes"
+  line=$(line_of add.s "$work/jobs")
+  shared=$(new_shared skip)
+  (cd "$elsewhere" && LAB=$lab REAL=$toolchain SEEN=$work/seen TORV9_SHARED=$shared \
+    TORV9_SIMU=$work/tools/engine-writes TORV9_ISOLATION=links \
+    TORV9_LAB_SKIP='jobs.log:jobs.txt.[0-9]*' sh -c "$line") >/dev/null 2>"$work/skip.err"
+  status=$?
+  [ "$status" = 0 ] || fail "skipped names failed the line ($status): $(head -n 2 "$work/skip.err")"
+  cmp -s "$shared/add.s.map" "$reference/add.s.map" || fail "skipped names: add.s.map is not the serial script's"
+  [ ! -e "$work/seen" ] || fail "a skipped name was linked into the private folder"
+  # Without them the check still catches the same writes.
+  rm -f "$shared/add.s.map"
+  (cd "$elsewhere" && LAB=$lab REAL=$toolchain SEEN=$work/seen TORV9_SHARED=$shared \
+    TORV9_SIMU=$work/tools/engine-writes TORV9_ISOLATION=links sh -c "$line") >/dev/null 2>"$work/skip.err"
+  status=$?
+  [ "$status" != 0 ] && grep -q "add.s: publish: lab files changed during the job, through its links:.* jobs.log" \
+    "$work/skip.err" || fail "unskipped: the joblog's change passed ($status): $(head -n 2 "$work/skip.err")"
+  [ ! -e "$shared/add.s.map" ] || fail "unskipped: a dump was published"
+  rm -rf "$lab/jobs.log" "$lab/jobs.txt.77" "$work/seen"
+  # README's command, its joblog in the lab, every line under links.
+  shared=$(new_shared joblog)
+  (cd "$lab" && TORV9_SHARED=$shared TORV9_ISOLATION=links TORV9_LAB_SKIP=jobs.log \
+    parallel -j2 --joblog jobs.log <"$work/jobs") >/dev/null 2>"$work/joblog.err"
+  [ "$(awk -F '\t' 'NR > 1 && $7 != 0' "$lab/jobs.log" | wc -l)" = 1 ] ||
+    fail "joblog in the lab: more than div.s failed: $(grep -v div.s "$work/joblog.err" | head -n 2)"
+  rm -f "$lab/jobs.log" "$shared/div.s.map"
+  expect_reference_dumps "$shared"
+}
+
+# A TMPDIR that does not exist: one message, naming the test, the step
+# and the reason, and nothing raw from mkdir.
+a_missing_tmpdir_is_named() {
+  local shared line
+  line=$(line_of add.s "$work/jobs")
+  shared=$(new_shared notmp)
+  (cd "$elsewhere" && TMPDIR=$work/no-such TORV9_SHARED=$shared sh -c "$line") >/dev/null 2>"$work/notmp.err"
+  [ "$(cat "$work/notmp.err")" = "add.s: setup: no private folder in $work/no-such: No such file or directory" ] ||
+    fail "missing TMPDIR said: $(head -n 5 "$work/notmp.err" | tr '\n' '|')"
+}
+
 # TERM or HUP to a line's whole group after its output is gone (a reader
 # that left, sshd closed): its shell must not die of SIGPIPE before the
 # cleanup, the line run by dash or bash, in each isolation mode.
@@ -439,5 +493,7 @@ run_case timeouts_leave_no_old_dump
 run_case jobs_cannot_touch_the_lab
 run_case cleanup_survives_a_closed_output
 run_case a_share_that_refuses_chmod
-echo "job list: $passes passed, $((12 - passes)) failed"
+run_case engine_files_in_the_lab_under_links
+run_case a_missing_tmpdir_is_named
+echo "job list: $passes passed, $((14 - passes)) failed"
 [ "$failures" = 0 ]

@@ -113,6 +113,15 @@ rm -f "$reference/bad.s.map" "$lab"/{run.sh,run-here.sh,temp.out,t.map,memory.dm
 [ "$(find "$reference" -name '*.map' | wc -l)" = 1199 ] || fail "the serial run made $(ls "$reference" | wc -l) dumps"
 ls -A "$lab" >"$work/lab.before"
 
+# Our options in any order before the list; a blank line is refused.
+"$submit" --block=4 --help >"$work/help.out" 2>&1 && grep -q "^Usage: submit-job-list" "$work/help.out" ||
+  fail "--block=4 --help: $(head -n 2 "$work/help.out")"
+printf 'true\n\ntrue\n' >"$work/blank.txt"
+status=0
+"$submit" "$work/blank.txt" >"$work/blank.out" 2>&1 || status=$?
+[ "$status" = 2 ] && grep -q "line 2 is blank" "$work/blank.out" ||
+  fail "a blank line ($status): $(cat "$work/blank.out")"
+
 mkdir "$work/lists"
 (cd "$lab" && "$scriptgen" --job-list) <"$work/names" >"$work/lists/jobs.txt"
 [ "$(wc -l <"$work/lists/jobs.txt")" = 1200 ] || fail "the list has $(wc -l <"$work/lists/jobs.txt") lines"
@@ -144,8 +153,27 @@ head -n 10 "$work/lists/jobs.txt" >"$work/lists/short.txt"
 scontrol release "$id"
 for _ in $(seq 150); do [ -z "$(squeue -h -j "$id" 2>/dev/null)" ] && break; sleep 0.2; done
 grep -q "past the end: line 21 of a list of" "$work/lists/short.txt.$id/task-1.out" 2>/dev/null ||
-  grep -q "now holds 10 lines, 40 when submitted" "$work/lists/short.txt.$id/task-1.out" 2>/dev/null ||
+  grep -q "changed since it was submitted" "$work/lists/short.txt.$id/task-1.out" 2>/dev/null ||
   fail "task 1 did not fail loudly: $(cat "$work/lists/short.txt.$id/task-1.out" 2>&1)"
+
+# README's rerun recipe picks every line without a 0 status: the failing
+# one, and one whose status a time limit would have kept from being written.
+grep -v " 5 t0004.s$" "$out/status" >"$work/status.cut"
+awk 'NR == FNR { if ($1 == 0) ok[$2]; next } !(FNR in ok)' "$work/status.cut" \
+  "$work/lists/jobs.txt" >"$work/again.txt"
+[ "$(awk '{ print $5 }' "$work/again.txt" | tr '\n' ' ')" = "bad.s t0004.s " ] ||
+  fail "the rerun recipe picked: $(awk '{ print $5 }' "$work/again.txt" | head -n 5 | tr '\n' ' ')"
+
+# Under links, with the list (and so the array job's output folder) in the
+# lab, whose change time moves as lines write logs: every line passes. Its
+# last line has no line feed and runs all the same.
+sed -n '2,41p' "$work/lists/jobs.txt" | head -c -1 >"$lab/links.txt"
+(cd "$lab" && PATH=$tools:$PATH TORV9_SIMU=$tools/torv9-simu TORV9_SHARED=$shared TORV9_ISOLATION=links \
+  timeout 600 "$submit" links.txt --wait --time=10 --cpus-per-task=2) >"$work/links.out" 2>&1 ||
+  fail "links, the list in the lab: $(tail -n 3 "$work/links.out")"
+grep -q "40 lines in 3 tasks of up to 16" "$work/links.out" || fail "links: $(head -n 1 "$work/links.out")"
+id=$(sed -n 's/.*array job \([0-9]*\):.*/\1/p' "$work/links.out")
+[ "$(find "$lab/links.txt.$id" -name '*.log' | wc -l)" = 40 ] || fail "links: not 40 line logs"
 
 if [ "$failures" = 0 ]; then echo "submit-job-list on Slurm: 1 passed, 0 failed"; else
   echo "submit-job-list on Slurm: $failures failures"; fi
