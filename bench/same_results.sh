@@ -4,7 +4,8 @@
 # reports, the same summary and warnings on standard error and the same JUnit
 # file (its time, timestamp and hostname attributes blanked first), byte for
 # byte, on a generated corpus of usual and odd expectations and on the mixed
-# 2,100-line tests.
+# 2,100-line tests; and the same scriptgen output, the serial script and the
+# job list, on a generated list of usual and odd names.
 # Usage: bash bench/same_results.sh REVISION [COUNT]
 # SAME_RESULTS_SED=SCRIPT (sed -E) is applied to both builds' standard
 # output, standard error and JUnit file first, for what a change alters on
@@ -22,7 +23,7 @@ for tree in old new; do
   [ "$tree" = old ] && source=$work/old
   cmake -S "$source" -B "$work/build-$tree" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF -DHARNESS_BENCH=ON >/dev/null
-  cmake --build "$work/build-$tree" -j"$(nproc)" --target tester make_data >/dev/null
+  cmake --build "$work/build-$tree" -j"$(nproc)" --target tester make_data scriptgen >/dev/null
 done
 make_data=$work/build-new/bench/make_data
 for set in corpus mixed; do
@@ -52,6 +53,35 @@ for set in corpus mixed; do
   else
     head -n 20 "$work/differences"
     echo "$set: the builds differ"
+    exit 1
+  fi
+done
+
+# scriptgen: names of every length, runs of / and t, blanks, control and
+# non-ASCII bytes, words a job list refuses.
+names=$work/names
+{
+  for i in $(seq 1 300); do printf 'test_%d.s\n' "$i"; done
+  printf '%s\n' t ttt /t/ at.s /lab/tt/x.s a..b.s _.s .s 'two words.s' 'dash-ed.s'
+  printf 'tab\there.s\r\n\001ctl.s \177del.s back\\slash.s quo\047te.s caf\303\251.s \377.s\n'
+  head -c 3000 /dev/zero | tr '\0' n; printf '.s\n'
+} >"$names"
+for options in "" --job-list; do
+  for tree in old new; do
+    # The job list names the current folder: both run from the same one.
+    status=0
+    (cd "$work" && exec "$work/build-$tree/scriptgen/scriptgen" ${options:+"$options"}) \
+      <"$names" >"$work/scriptgen-$tree.out" 2>"$work/scriptgen-$tree.err" || status=$?
+    echo "status $status" >>"$work/scriptgen-$tree.err"
+  done
+  if cmp -s "$work/scriptgen-old.out" "$work/scriptgen-new.out" &&
+    cmp -s "$work/scriptgen-old.err" "$work/scriptgen-new.err"; then
+    echo "scriptgen${options:+ $options}: the same output, messages and status;" \
+      "$(wc -l <"$work/scriptgen-new.out") lines from $(wc -l <"$names") names"
+  else
+    diff "$work/scriptgen-old.out" "$work/scriptgen-new.out" | head -n 10
+    diff "$work/scriptgen-old.err" "$work/scriptgen-new.err" | head -n 10
+    echo "scriptgen${options:+ $options}: the builds differ"
     exit 1
   fi
 done

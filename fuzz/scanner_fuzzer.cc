@@ -1,18 +1,12 @@
-// The generated scanner on any bytes, through yyin and yyout, against a
-// plain model of its three rules.
+// The generated scanner on any bytes, through scriptgen's own entry, against
+// a plain model of its three rules.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-extern "C" int yylex(void);
-int yylex_destroy(void);
-extern FILE* yyin;
-extern FILE* yyout;
-
-// Stands in for libfl's yywrap: the end of the input is the end of the scan.
-extern "C" int yywrap(void) { return 1; }
+#include "scan.h"
 
 namespace {
 
@@ -57,6 +51,10 @@ std::string ModelOutput(std::string_view input) {
 
 }  // namespace
 
+// scriptgen takes yywrap from libfl, whose main would stand in the
+// fuzzer's way: the same answer, that the input has ended, is given here.
+extern "C" int yywrap(void) { return 1; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
@@ -64,14 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t length = 0;
   FILE* out = open_memstream(&buffer, &length);
   FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-  FILE* real_stdout = stdout;
-  stdout = out;  // the blocks go to standard output, the echoes to yyout
-  yyin = in;
-  yyout = out;
-  const int status = yylex();
-  std::fflush(out);
-  stdout = real_stdout;
-  yylex_destroy();
+  const int status = ScanNames(in, out, false);
   std::fclose(in);
   std::fclose(out);
   const std::string output(buffer, length);
