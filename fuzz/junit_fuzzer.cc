@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   tester::JUnitReport junit(input.ConsumeRandomLengthString(64));
   tester::TestResult result;
-  result.base = input.ConsumeRandomLengthString(64);
+  result.name = input.ConsumeRandomLengthString(64);
   const int verdicts = input.ConsumeIntegralInRange(1, 2);
   for (int i = 0; i < verdicts; ++i) {
     const auto outcome = static_cast<tester::Outcome>(input.ConsumeIntegralInRange(0, 4));

@@ -254,7 +254,10 @@ std::optional<Refusal> Disagreement(const std::vector<ReaderAcceptance>& readers
       old_values.emplace(value.file_line, value.old_value);
     }
   }
-  for (const auto& [file_line, old_value] : old_values) {
+  for (const auto& line : old_values) {
+    // Plain names: clang 14 lets no lambda take a structured binding.
+    const int file_line = line.first;
+    const std::string_view old_value = line.second;
     const std::string_view first = ValueAt(readers.front(), file_line, old_value);
     const bool same = std::all_of(readers.begin(), readers.end(), [&](const ReaderAcceptance& one) {
       return ValueAt(one, file_line, old_value) == first;
