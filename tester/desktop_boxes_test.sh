@@ -33,11 +33,11 @@ wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
 export HARNESS_WINE_DISPLAY=":$(cat "$work/display")"
 
-# Runs tester.exe with $1 as its argument string, from $work/t, and reads the
-# box it shows into $work/box (status: tester's exit status).
-run_and_read_box() {
+# Starts "$@" in the background and reads the box it shows into $work/box
+# (status: the command's exit status).
+read_box_of() {
   rm -f "$work/box"
-  (cd "$work/t" && "$wine_run" "$tester" "$1") >/dev/null 2>&1 &
+  "$@" >/dev/null 2>&1 &
   local running=$!
   "$wine_run" "$read_box" "$(windows_path "$work/box")" 30000 >/dev/null 2>&1 ||
     fail "no message box came"
@@ -45,6 +45,11 @@ run_and_read_box() {
   status=$?
   keep_box
 }
+
+in_test_folder() { (cd "$work/t" && "$@"); }
+
+# Runs tester.exe with $1 as its argument string, from $work/t.
+run_and_read_box() { read_box_of in_test_folder "$wine_run" "$tester" "$1"; }
 
 # With KEEP_BOXES=FOLDER, every box read is kept there, for a person to see.
 keep_box() {
@@ -157,16 +162,9 @@ grep -q $'^Archivo:a. TEST OK\r$' "$work/t/my tests/run.log" 2>/dev/null || fail
 end
 
 # Runs the command line in $work/command-line (UTF-8) as a shortcut or a
-# drop would, and reads the box it shows (status: tester's exit status).
+# drop would.
 launch_and_read_box() {
-  rm -f "$work/box"
-  "$wine_run" "$launch" "$(windows_path "$work/command-line")" >/dev/null 2>&1 &
-  local running=$!
-  "$wine_run" "$read_box" "$(windows_path "$work/box")" 30000 >/dev/null 2>&1 ||
-    fail "no message box came"
-  wait "$running"
-  status=$?
-  keep_box
+  read_box_of "$wine_run" "$launch" "$(windows_path "$work/command-line")"
 }
 
 form=$'La forma es CARPETA!PATRON!LOG, por ejemplo:\r\nC:\\pruebas!*!C:\\pruebas\\run.log\r\n\r\nO suelte sobre tester.exe una carpeta o una prueba\r\n(NOMBRE.s, NOMBRE.tst o NOMBRE.s.map).\r\n\r\nNo se comprobo nada.'
