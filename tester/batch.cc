@@ -153,18 +153,24 @@ class Batch {
   // earlier test that reads the same expectation: 0 then, as for none.
   int NewErrorLine(const std::string& expectation_path, const Error& error) {
     if (error.file_line == 0) return 0;
-    const std::string place = WarningPlace(expectation_path, LineWarning{error.file_line, ""});
-    return told_.insert(place + " error: " + error.description).second ? error.file_line : 0;
+    return FirstTold(expectation_path, error.file_line, "error: " + error.description)
+               ? error.file_line
+               : 0;
   }
 
   // Variants that share an expectation draw its warnings once.
   void KeepNewWarnings(TestResult& result) {
     for (const LineWarning& warning : result.warnings) {
-      if (told_.insert(WarningLine(result.expectation_path, warning)).second) {
+      if (FirstTold(result.expectation_path, warning.file_line, "warning: " + warning.text)) {
         result.new_warnings.push_back(warning);
       }
     }
     warnings_ += static_cast<int32_t>(result.new_warnings.size());
+  }
+
+  // Whether this is the first time a text is told of a line of a file.
+  bool FirstTold(const std::string& path, int file_line, const std::string& text) {
+    return told_.insert(path + ":" + std::to_string(file_line) + ": " + text).second;
   }
 
   // One log line and one count for the test.
