@@ -129,7 +129,7 @@ class Batch {
   std::unique_ptr<InputFile> OpenExpectation(const TestFiles& test, std::string& path) {
     if (test.MayShareExpectation()) {
       path = test.own_expectation;
-      if (auto file = files_.OpenIfPresent(path)) return file;
+      if (auto file = files_.Open(path, IfAbsent::kReturnNull)) return file;
     }
     path = test.shared_expectation;
     return OpenTestFile(path);
@@ -140,10 +140,10 @@ class Batch {
   // a dry run or where no file can be made (a read-only share). Either
   // way the file is missing, not a failure of the test.
   std::unique_ptr<InputFile> OpenTestFile(const std::string& path) {
-    if (auto file = files_.OpenIfPresent(path)) return file;
+    if (auto file = files_.Open(path, IfAbsent::kReturnNull)) return file;
     if (settings_.dry_run) return nullptr;
     try {
-      return files_.OpenOrCreate(path);
+      return files_.Open(path, IfAbsent::kCreateEmpty);
     } catch (const Error&) {
       return nullptr;
     }
@@ -218,20 +218,21 @@ std::string_view LastComponent(const FileSystem& files, std::string_view path) {
 std::string LogClash(const System& system, const std::string& directory,
                      const std::vector<std::string>& names, const std::string& log_path) {
   FileSystem& files = system.files;
+  FileIdentity& identity = system.identity;
   const std::string clash =
       Filled(system.words(Phrase::kLogIsAFileOfTheTests), files.PathToShow(log_path));
   // A link or a second hard link may lead to any file: each is compared.
-  if (files.MayHaveOtherNames(log_path)) {
+  if (identity.MayHaveOtherNames(log_path)) {
     for (const std::string& path : FilesOfTheTests(files, directory, names)) {
-      if (files.SameFile(log_path, path)) return clash;
+      if (identity.SameFile(log_path, path)) return clash;
     }
     return "";
   }
   const std::string_view log_name = LastComponent(files, log_path);
-  const std::string log_key = files.NameKey(log_name);
+  const std::string log_key = identity.NameKey(log_name);
   for (const std::string& name : names) {
-    if (!IsFileOfTest(log_key, files.NameKey(name))) continue;
-    if (files.SameFile(log_path, JoinPath(files, directory, log_name))) return clash;
+    if (!IsFileOfTest(log_key, identity.NameKey(name))) continue;
+    if (identity.SameFile(log_path, JoinPath(files, directory, log_name))) return clash;
   }
   return "";
 }
@@ -316,7 +317,7 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
   outcome.warnings = batch.warnings();
   try {
     if (settings.dry_run) {
-      system.files.CheckWritable(log_path);
+      if (settings.check_log) settings.check_log(log_path);
     } else {
       system.files.Append(log_path, batch.log_text());
     }

@@ -61,6 +61,9 @@ struct BatchSettings {
   // Changes no file: no empty dump or expectation is left for a missing
   // one, no report is written and no block appended to the log.
   bool dry_run = false;
+  // For a dry run: raises what appending to the log would raise. Without
+  // it, a dry run takes the log for writable.
+  std::function<void(const std::string& log_path)> check_log;
 };
 
 // Checks every source of directory matching pattern + ".s", writes a .dif

@@ -163,7 +163,7 @@ TEST(LogFailureMessagesTest, EachBuildSaysWhyAndWhereInItsOwnWords) {
                 "the run log could not be written: disk full",
                 "the block meant for the log was saved to 'shown:run.log.recuperado'"}));
   FakeDisplay display;
-  const System desktop{fake.disk, display, SpanishPhrase};
+  const System desktop{fake.disk, fake.identity, display, SpanishPhrase};
   EXPECT_EQ(LogFailureMessages(desktop, error, saved),
             (std::vector<std::string>{
                 "Ha ocurrido un error al tratar de escribir el LOG\r\n\r\ndisk full",

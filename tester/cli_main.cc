@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "command_line.h"
+#include "disk-posix.h"
 #include "exit_status.h"
 
 namespace {
@@ -42,14 +43,15 @@ tester::Surroundings ReadSurroundings() {
 
 int main(int argc, char** argv) {
   using namespace tester;
-  std::unique_ptr<FileSystem> files;
+  std::unique_ptr<PosixDisk> disk;
   try {
-    files = MakeSystemFileSystem(EnglishPhrase);
+    disk = MakePosixDisk(EnglishPhrase);
   } catch (const Error& error) {
     std::fprintf(stderr, "tester: %s\n", error.description.c_str());
     return kExitTrouble;
   }
   const std::unique_ptr<Display> display = MakeSystemDisplay(EnglishPhrase);
-  const System system{*files, *display, EnglishPhrase};
-  return CommandLineMain(system, ReadSurroundings(), std::vector<std::string>(argv + 1, argv + argc));
+  const System system{*disk, *disk, *display, EnglishPhrase};
+  return CommandLineMain(system, *disk, ReadSurroundings(),
+                         std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "batch_observer.h"
 #include "display.h"
 #include "error.h"
 #include "interruptions-posix.h"
