@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "check.h"
-#include "exit_status.h"
-#include "fields.h"
+#include "log_rescue.h"
+#include "paths.h"
+#include "test_files.h"
 
 namespace tester {
 
@@ -203,9 +204,6 @@ class Batch {
   std::string log_text_;
 };
 
-// The names to check, or nothing (the user told why) when the batch cannot
-// run: its log block would only record a mistake, in whatever file the
-// mistaken log part names.
 // The part of a path after its last separator ("/" too on the desktop).
 std::string_view LastComponent(const FileSystem& files, std::string_view path) {
   const size_t slash = path.find_last_of(files.Separator() == "/" ? "/" : "\\/");
@@ -244,6 +242,9 @@ void KeepSelected(std::vector<std::string>& names,
               names.end());
 }
 
+// The names to check, or nothing (the user told why) when the batch cannot
+// run: its log block would only record a mistake, in whatever file the
+// mistaken log part names.
 std::optional<std::vector<std::string>> ListOrWarn(const System& system,
                                                    const std::string& directory,
                                                    const std::string& pattern,
@@ -337,44 +338,6 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
   return outcome;
 }
 
-LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path,
-                         std::string_view block, bool standard_output_free) {
-  if (standard_output_free && files.WriteStandardOutput(block)) {
-    return {LogRescue::Place::kStandardOutput, ""};
-  }
-  const std::vector<std::string> places = LogPlaces(files, log_path);
-  for (auto path = places.begin() + 1; path != places.end(); ++path) {
-    try {
-      files.Append(*path, block);
-      return {LogRescue::Place::kFile, *path};
-    } catch (const Error&) {
-      // Try the next place.
-    }
-  }
-  return {};
-}
-
-std::vector<std::string> LogFailureMessages(const System& system, const Error& error,
-                                            const LogRescue& rescue) {
-  std::string where;
-  switch (rescue.place) {
-    case LogRescue::Place::kStandardOutput:
-      where = system.words(Phrase::kLogBlockOnStandardOutput);
-      break;
-    case LogRescue::Place::kFile:
-      where = Filled(system.words(Phrase::kLogBlockSavedTo), system.files.PathToShow(rescue.path));
-      break;
-    case LogRescue::Place::kNowhere:
-      where = system.words(Phrase::kLogBlockLost);
-      break;
-  }
-  return {std::string(system.words(Phrase::kLogNotWritten)) + error.description, where};
-}
-
-std::vector<std::string> LogPlaces(FileSystem& files, const std::string& log_path) {
-  return {log_path, log_path + ".recuperado", files.TemporaryFolder() + "tester-log.recuperado"};
-}
-
 std::vector<std::string> FilesOfTheBatch(FileSystem& files, const std::string& directory,
                                          const std::vector<std::string>& names,
                                          const std::string& log_path) {
@@ -398,31 +361,6 @@ std::vector<std::string> FilesOfTheTests(const FileSystem& files, const std::str
     }
   }
   return paths;
-}
-
-int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules) {
-  const BatchCounts& counts = outcome.counts;
-  if (outcome.listing_failed || outcome.log_failed || rules.result_file_failed ||
-      (rules.empty_is_trouble && counts.total == 0)) {
-    return kExitTrouble;
-  }
-  const bool passed =
-      (counts.passed == counts.total || rules.all_accepted) && !rules.acceptance_refused;
-  const bool warned = rules.strict && outcome.warnings > 0;
-  return passed && !warned ? kExitAllPassed : kExitSomeNotPassed;
-}
-
-std::optional<BatchArguments> SplitArgumentString(const System& system,
-                                                  const std::string& arguments) {
-  try {
-    return BatchArguments{std::string(GetField(arguments, 1, "!")),
-                          std::string(GetField(arguments, 2, "!")),
-                          std::string(GetField(arguments, 3, "!"))};
-  } catch (const Error& error) {
-    system.display.ShowError(std::string(system.words(Phrase::kTooLongToSplit)) + " (" +
-                       error.description + ")");
-    return std::nullopt;
-  }
 }
 
 }  // namespace tester
