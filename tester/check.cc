@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <limits>
 
 #include "error.h"
-#include "fields.h"
+#include "fixed_point.h"
+#include "report_columns.h"
 
 namespace tester {
 
@@ -16,18 +15,6 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kReportHeader =
     "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n"
     "=====\t====\t\t========\t\t==========\t\t===\r\n";
-
-int ByteValue(char c) { return static_cast<unsigned char>(c); }
-
-// Up to six bytes every term of BinaryValue is exact in a double, so plain
-// integer arithmetic gives the same value; INT fields are at most four.
-constexpr size_t kExactBytes = 6;
-
-Fixed ShortBinaryValue(std::string_view bytes) {
-  uint64_t value = 0;
-  for (const char byte : bytes) value = value << 8 | static_cast<unsigned char>(byte);
-  return static_cast<Fixed>(value) * kFixedScale;
-}
 
 // A report column shows at most this many bytes of a text as they are.
 constexpr size_t kShownInColumn = 24;
@@ -198,11 +185,6 @@ template <bool kWithReport, bool kWithWarnings>
 }
 
 }  // namespace
-
-Fixed BinaryValue(std::string_view bytes) {
-  if (bytes.size() > kExactBytes) return PositionalValue(bytes, 8, ByteValue);
-  return ShortBinaryValue(bytes);
-}
 
 bool CompareFile(ByteSource& dump, PaddedView expectation, std::string& report,
                  size_t block_size) {
