@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check.h"
+#include "log_line.h"
 #include "log_rescue.h"
 #include "paths.h"
 #include "test_files.h"
@@ -16,32 +17,6 @@
 namespace tester {
 
 namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
-
-std::string CountLine(std::string_view label, int32_t count) {
-  return std::string(label) + std::to_string(count) + std::string(kCrLf);
-}
-
-// The totals that close a log block, starting with its three empty lines.
-std::string SummaryText(const BatchCounts& counts) {
-  return "\r\n\r\n\r\n"
-         "TOTALES\r\n"
-         "=======\r\n" +
-         CountLine("Con error: \t\t\t", counts.errors) +
-         CountLine("Sin .s.map: \t\t\t", counts.no_map) +
-         CountLine("Sin .tst: \t\t\t", counts.no_expectation) +
-         CountLine("Con diferencia: \t\t", counts.differences) +
-         CountLine("TEST OK: \t\t\t", counts.passed) +
-         CountLine("Total: \t\t\t\t", counts.total);
-}
-
-void AppendLogWords(std::string& out, const std::string& base,
-                    const Verdict& verdict) {
-  const bool checked = verdict.outcome == Outcome::kPassed ||
-                       verdict.outcome == Outcome::kDifferences;
-  out.append(base).append(checked ? ". " : " con error. ").append(verdict.detail);
-}
 
 class Batch {
  public:
@@ -73,7 +48,7 @@ class Batch {
   const BatchCounts& counts() const { return counts_; }
   int32_t warnings() const { return warnings_; }
   const std::string& log_text() const { return log_text_; }
-  void AddSummary() { log_text_ += SummaryText(counts_); }
+  void AddSummary() { log_text_ += LogTotals(counts_); }
 
  private:
   double Now() const { return settings_.clock ? settings_.clock() : 0; }
@@ -83,12 +58,12 @@ class Batch {
     result.dump_path = test.dump;
     const auto dump_file = OpenTestFile(test.dump);
     if (!dump_file || dump_file->Size() == 0) {
-      Record(result, Outcome::kNoDump, "No se encontro .map");
+      Record(result, Outcome::kNoDump, kNoDumpDetail);
       return;
     }
     const auto expectation_file = OpenExpectation(test, result.expectation_path);
     if (!expectation_file || expectation_file->Size() == 0) {
-      Record(result, Outcome::kNoExpectation, "No se encontro .tst");
+      Record(result, Outcome::kNoExpectation, kNoExpectationDetail);
       return;
     }
     result.permissions = dump_file->Permissions() & expectation_file->Permissions();
@@ -99,11 +74,10 @@ class Batch {
     // A passing test's report is never used: build one only for a failure.
     if (CheckPasses(*dump_file, expectation, &result.warnings) ||
         CompareFile(*dump_file, expectation, result.report)) {
-      Record(result, Outcome::kPassed, "TEST OK");
+      Record(result, Outcome::kPassed, kPassedDetail);
       return;
     }
-    Record(result, Outcome::kDifferences,
-           "HUBO DIFERENCIAS (ver archivo " + test.name + ".dif)");
+    Record(result, Outcome::kDifferences, DifferencesDetail(test.name));
     result.report_path = test.report;
     if (settings_.dry_run) return;
     // The old report is replaced, not deleted first: should the new one
@@ -178,9 +152,7 @@ class Batch {
   void Record(TestResult& result, Outcome outcome, std::string detail) {
     ++CounterOf(outcome);
     result.verdicts.push_back(Verdict{outcome, std::move(detail)});
-    log_text_.append("Archivo:");
-    AppendLogWords(log_text_, result.name, result.verdicts.back());
-    log_text_.append(kCrLf);
+    AppendLogLine(log_text_, result.name, result.verdicts.back());
   }
 
   int32_t& CounterOf(Outcome outcome) {
@@ -272,12 +244,6 @@ std::optional<std::vector<std::string>> ListOrWarn(const System& system,
 }
 
 }  // namespace
-
-std::string LogWords(const std::string& base, const Verdict& verdict) {
-  std::string words;
-  AppendLogWords(words, base, verdict);
-  return words;
-}
 
 std::string WarningPlace(const std::string& path, const LineWarning& warning) {
   return path + ":" + std::to_string(warning.file_line) + ":";

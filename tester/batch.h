@@ -30,9 +30,6 @@ struct BatchOutcome {
   int32_t warnings = 0;         // doubts about expectation lines
 };
 
-// The log line of a verdict without "Archivo:" and the line end.
-std::string LogWords(const std::string& base, const Verdict& verdict);
-
 // A warning as compilers write them, for editors to jump to:
 // "PATH:LINE: warning: TEXT"; WarningPlace is its "PATH:LINE:".
 std::string WarningPlace(const std::string& path, const LineWarning& warning);
