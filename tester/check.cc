@@ -111,8 +111,8 @@ template <bool kWithWarnings>
 // Checks one expectation line without a report: a text and a usual number are judged by the
 // same definitions without an outcome being built, unless they draw a
 // warning (the warnings and the unusual number kept out of their way). A
-// usual value is a whole number, so its line is sound when it fits the
-// field and the dump holds the field whole.
+// usual value is a whole number and nothing else, so of IsSound's rule only
+// WholeNumberLineIsSound is left to ask.
 template <bool kWithWarnings>
 bool CheckQuickly(const ExpectedLine& line, DumpStream& dump,
                            std::vector<LineWarning>* warnings) {
@@ -128,8 +128,7 @@ bool CheckQuickly(const ExpectedLine& line, DumpStream& dump,
   if (!ReadUsualNumber(line, expected)) {
     return CheckUnusualNumber<kWithWarnings>(line, found_size, found, warnings);
   }
-  if (kWithWarnings && !(found_size == static_cast<size_t>(line.field.width) &&
-                         FitsInField(expected, line.field.width))) {
+  if (kWithWarnings && !WholeNumberLineIsSound(line, expected, found_size)) {
     WarnAboutUsualNumber(line, found_size, found, *warnings);
   }
   return NumberLinePasses(expected, found, false);
