@@ -8,17 +8,12 @@
 #include <ctime>
 #include <memory>
 
+#include "clock-posix.h"
 #include "command_line.h"
 #include "disk-posix.h"
 #include "exit_status.h"
 
 namespace {
-
-double MonotonicSeconds() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
 
 std::string LocalTimestamp() {
   const time_t now = time(nullptr);
@@ -36,7 +31,8 @@ std::string HostName() {
 
 tester::Surroundings ReadSurroundings() {
   const char* no_color = std::getenv("NO_COLOR");
-  return {MonotonicSeconds, LocalTimestamp(), HostName(), no_color != nullptr && *no_color != '\0'};
+  return {tester::MonotonicSeconds, LocalTimestamp(), HostName(),
+          no_color != nullptr && *no_color != '\0'};
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "accept.h"
+#include "argument_string.h"
 #include "batch.h"
 #include "exit_status.h"
 #include "harness_version.h"
 #include "junit.h"
+#include "paths.h"
 #include "summary.h"
 #include "text_escape.h"
 
