@@ -12,7 +12,8 @@ namespace tester {
 // The run log's grammar, written by the batch and read back by the summary.
 // A block holds one line a verdict, "Archivo:NAME. DETAIL" for a test that
 // was checked and "Archivo:NAME con error. DETAIL" for one that was not,
-// then the totals. Older tools read these bytes: they never change.
+// then the totals. People and scripts read these bytes: they stay as they
+// are.
 
 constexpr std::string_view kLogLineEnd = "\r\n";
 
