@@ -32,7 +32,7 @@ void RunCheck(benchmark::State& state, const std::string& dump,
                                  ? tester::CompareFile(dump, expectation, report)
                                  : tester::CheckPasses(dump, expectation, warnings));
   }
-  state.SetBytesProcessed(state.iterations() * expectation.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(expectation.size()));
 }
 
 void BM_CompareFileLongExpectation(benchmark::State& state) {
@@ -95,7 +95,7 @@ void BM_MarkerSearch(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(tester::CompareFile(dump, "INT8,7", report));
   }
-  state.SetBytesProcessed(state.iterations() * dump.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(dump.size()));
 }
 BENCHMARK(BM_MarkerSearch)->Arg(64 << 10)->Arg(1 << 20);
 
@@ -105,7 +105,7 @@ void BM_SplitLines(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(tester::SplitFields(text, "\r\n"));
   }
-  state.SetBytesProcessed(state.iterations() * text.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_SplitLines);
 

@@ -40,6 +40,7 @@ struct HeldTest {
 
 std::vector<HeldTest> Held(const std::vector<MixedTest>& tests) {
   std::vector<HeldTest> held;
+  held.reserve(tests.size());
   for (const MixedTest& test : tests) {
     held.push_back(HeldTest{test.dump, tester::PaddedText(test.expectation)});
   }

@@ -22,7 +22,7 @@ constexpr char kExpectation[] =
 
 void Write(const std::string& path, const std::string& content) {
   std::ofstream file(path, std::ios::binary);
-  file.write(content.data(), content.size());
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
   if (!file) {
     std::perror(path.c_str());
     std::exit(1);

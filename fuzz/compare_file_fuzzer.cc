@@ -108,7 +108,7 @@ bool ModelCompareFile(std::string_view dump, std::string_view expectation,
   const int fields = tester::FieldCount(expectation, "\n");
   const int count = fields - (fields > 1 && expectation.back() == '\n' ? 1 : 0);
   const size_t marker = dump.find("VALO");
-  int64_t position = (marker == dump.npos ? 0 : marker + 1) + 4;  // 1-based
+  int64_t position = static_cast<int64_t>(marker == dump.npos ? 0 : marker + 1) + 4;  // 1-based
   bool result = true;
   for (int i = 1; i <= count; ++i) {
     std::string_view line = tester::GetField(expectation, i, "\n");

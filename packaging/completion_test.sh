@@ -4,17 +4,13 @@
 # Usage: completion_test.sh COMPLETIONS-FOLDER
 # (the source tree's packaging/completions or an extracted package's
 # usr/share/bash-completion/completions)
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 completions=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # Laid out as /usr/share is, where bash-completion looks.
 share=$work/share
 mkdir -p "$share/bash-completion"
 ln -s "$completions" "$share/bash-completion/completions"
-passes=0
-failures=0
 
 # Runs bash as a user's interactive shell would, with the distribution's
 # bash-completion and our folder where it looks for completions.
@@ -30,13 +26,14 @@ printf '%s\n' 'set show-all-if-ambiguous on' 'set completion-display-width 0' \
 # With keys typed after the TAB: "LINE|ran: ARGUMENT" once Enter is pressed
 # (tester being a function that shows its argument), or what bash said.
 tab() {  # typed text [typed after the TAB]
-  python3 "$(dirname "$0")/press_tab.py" "$work" "$share" "$work/inputrc" "$1" ${2:+"$2"} |
+  python3 "$here/press_tab.py" "$work" "$share" "$work/inputrc" "$1" ${2:+"$2"} |
     sed 's/^line: //' | paste -sd '|'
 }
 
 expect() {  # name expected actual
-  if [ "$2" = "$3" ]; then passes=$((passes + 1)); else
-    echo "FAIL $1: offered '$3', expected '$2'"; failures=$((failures + 1)); fi
+  begin "$1"
+  expect_equal offered "$2" "$3"
+  end
 }
 
 mkdir -p "$work/tests" "$work/tools"
@@ -79,5 +76,4 @@ scriptgen_options	scriptgen --	scriptgen --|--help|--job-list|--version
 scriptgen_job_list	scriptgen --j	scriptgen --job-list 
 END
 
-echo "completion: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish completion

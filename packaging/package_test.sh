@@ -4,27 +4,18 @@
 # (the chain test, man -l). The zip: tester.exe out of it passes the
 # end-to-end fixtures under Wine and carries the project's version.
 # Usage: package_test.sh DIST
-set -u
-export LC_ALL=C
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 dist=$1
-version=$(sed -n 's/^project(harness VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+version=$(sed -n 's/^project(harness VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 deb=$dist/torv9-harness_${version}_amd64.deb
 zip=$dist/tester-${version}-win64.zip
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passes=0
-failures=0
 
 check() {  # name command...
-  local name=$1
+  begin "$1"
   shift
-  if "$@" >"$work/output" 2>&1; then
-    passes=$((passes + 1))
-  else
-    echo "FAIL $name:"; cat "$work/output"; failures=$((failures + 1))
-  fi
+  "$@" >"$work/output" 2>&1 || { fail "it says:"; cat "$work/output" >&2; }
+  end
 }
 
 deb_holds_exactly_its_files() {
@@ -77,8 +68,8 @@ extracted_programs_run_the_chain() {
   local bin=$work/deb/usr/bin
   [ "$("$bin/tester" --version)" = "tester $version" ] || return 1
   [ "$("$bin/scriptgen" --version)" = "scriptgen $version" ] || return 1
-  bash "$root/toolchain/chain_test.sh" "$bin/scriptgen" "$bin/tester" \
-    "$root/toolchain/testdata"
+  bash "$top/toolchain/chain_test.sh" "$bin/scriptgen" "$bin/tester" \
+    "$top/toolchain/testdata"
 }
 
 extracted_completions_load() {
@@ -86,7 +77,7 @@ extracted_completions_load() {
 }
 
 extracted_man_pages_render() {
-  bash "$root/man/man_test.sh" "$work"/deb/usr/share/man/man1/*.1.gz
+  bash "$top/man/man_test.sh" "$work"/deb/usr/share/man/man1/*.1.gz
 }
 
 zip_holds_the_desktop_files() {
@@ -101,8 +92,8 @@ zip_holds_the_desktop_files() {
 }
 
 zipped_exe_passes_the_fixtures() {
-  bash "$root/tester/end_to_end_test.sh" "$work/zip/tester/tester.exe" \
-    "$root/tester/testdata" windows
+  bash "$top/tester/end_to_end_test.sh" "$work/zip/tester/tester.exe" \
+    "$top/tester/testdata" windows
 }
 
 zipped_exe_carries_the_version() {
@@ -126,5 +117,5 @@ check "the zip holds the desktop files" zip_holds_the_desktop_files
 check "tester.exe from the zip passes the fixtures" zipped_exe_passes_the_fixtures
 check "tester.exe carries the version" zipped_exe_carries_the_version
 echo "lintian says: $(lintian_in_work "$deb" 2>&1 | grep -v "root privileges" | tr '\n' ' ')"
-echo "packages: $passes passed, $failures failed ($(du -b "$deb" "$zip" | awk '{ printf "%s %s bytes; ", $2, $1 }'))"
-[ "$failures" = 0 ]
+echo "sizes: $(du -b "$deb" "$zip" | awk '{ printf "%s %s bytes; ", $2, $1 }')"
+finish packages

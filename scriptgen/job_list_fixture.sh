@@ -5,15 +5,11 @@
 # and the checks. Lab, shared and temporary folders have paths holding a
 # blank, &, $ and quotes.
 # Usage: . job_list_fixture.sh SCRIPTGEN TOOLCHAIN EXAMPLE
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/lib.sh"
 scriptgen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 toolchain=$(cd "$2" && pwd)
 example=$(cd "$3" && pwd)
-work=$(mktemp -d)
-# A test that starts something defines its own stop_started.
-stop_started() { :; }
-trap 'stop_started; rm -rf "$work"' EXIT
 odd=" d&\$x'q\""
 lab=$work/lab$odd
 export TMPDIR=$work/tmp$odd
@@ -21,9 +17,6 @@ elsewhere=$work/elsewhere
 mkdir -p "$lab" "$TMPDIR" "$elsewhere" "$work/tools"
 export PATH="$toolchain:$PATH"
 export TORV9_SIMU=$toolchain/torv9-simu
-passes=0
-failures=0
-fail() { echo "FAIL $case_name: $*"; failures=$((failures + 1)); }
 
 # The lab: the example, a generated batch, and files a tool may read.
 cp "$example"/*.s "$lab/"
@@ -96,16 +89,5 @@ EOF
 # word after sh -c 'eval "$1"').
 status_in_log() {  # log, name
   awk -F '\t' -v name="$2" '{ split($9, w, " ") } w[5] == name { print $7 }' "$1"
-}
-
-finish_case() {
-  if [ "$failures" = "$failures_before" ]; then passes=$((passes + 1)); fi
-}
-
-run_case() {  # name
-  case_name=$1
-  failures_before=$failures
-  "$1"
-  finish_case
 }
 

@@ -13,12 +13,6 @@
 # shellcheck source=scriptgen/job_list_fixture.sh
 . "$(dirname "$0")/job_list_fixture.sh" "$@"
 readme=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
-readonly kSkipped=77
-
-skip() {
-  echo "SKIPPED: $*"
-  exit "$kSkipped"
-}
 
 for program in /usr/sbin/sshd ssh ssh-keygen parallel; do
   command -v "$program" >/dev/null || skip "$program is not installed"
@@ -199,5 +193,4 @@ mkdir "$remote_tmp"
 run_case readme_command_as_written
 run_case from_another_folder
 run_case interrupted_over_ssh
-echo "job list over ssh: $passes passed, $((3 - passes)) failed"
-[ "$failures" = 0 ]
+finish "job list over ssh"

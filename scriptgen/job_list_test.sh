@@ -495,5 +495,4 @@ run_case cleanup_survives_a_closed_output
 run_case a_share_that_refuses_chmod
 run_case engine_files_in_the_lab_under_links
 run_case a_missing_tmpdir_is_named
-echo "job list: $passes passed, $((14 - passes)) failed"
-[ "$failures" = 0 ]
+finish "job list"

@@ -4,16 +4,9 @@
 # the permission bits kept, --dry-run changing nothing, and interruptions
 # leaving every expectation old or whole new.
 # Usage: accept_test.sh TESTER
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 tester=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passes=0
-failures=0
-fail() { echo "FAIL $case_name: $*"; case_ok=0; }
-begin() { case_name=$1; case_ok=1; }
-end() { if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi; }
 
 make_fixture() {  # folder
   local d=$1
@@ -60,7 +53,7 @@ sums "$work/dry" >"$work/before"
   2>"$work/dry.all"
 status=$?
 grep -v ': warning: \|^would write ' "$work/dry.all" >"$work/dry.err"
-[ "$status" = 1 ] || fail "exit status $status"
+expect_status 1
 sums "$work/dry" | cmp -s - "$work/before" || fail "files changed"
 (cd "$work/dry" && find . | sort) | cmp -s - "$work/before.names" ||
   fail "files made: $(cd "$work/dry" && find . | sort | diff "$work/before.names" -)"
@@ -126,7 +119,7 @@ $work/t/g.tst: not accepted: '$work/t/g.tst' has 2 hard links: a new file would 
 $work/t/h.tst: not accepted: '$work/t/h.tst' is marked read-only
 accepted: 5 values in 3 expectation files
 END
-cmp -s "$work/expected.err" "$work/t.err" || { fail "output:"; diff "$work/expected.err" "$work/t.err"; }
+expect_same output "$work/expected.err" "$work/t.err"
 sed -e "s|$work/dry/|$work/t/|g" -e 's/^would accept: /accepted: /' "$work/dry.err" |
   cmp -s "$work/t.err" - || fail "--dry-run said something else"
 # Byte for byte: only the values changed.
@@ -141,7 +134,7 @@ for base in c d g h; do cmp -s "$work/orig/$base.tst" "$work/t/$base.tst" || fai
 [ "$(stat -c %a "$work/t/h.tst")" = 444 ] || fail "h.tst mode $(stat -c %a "$work/t/h.tst")"
 [ -L "$work/t/e.tst" ] && cmp -s "$work/orig/e.real" "$work/t/e.real" || fail "the link or its file changed"
 for kept in a.s.map b.s.map a.s; do cmp -s "$work/orig/$kept" "$work/t/$kept" || fail "$kept touched"; done
-[ -z "$(ls -A "$work/t" | grep '^\.tester-')" ] || fail "temporary file left"
+expect_no_temporaries "$work/t" '^\.tester-'
 # A plain run now passes every accepted test.
 "$tester" -q "$work/t!*!$work/again.log" 2>/dev/null
 for base in a b f; do
@@ -225,7 +218,7 @@ else
     status=$?
     after=$(stat -c '%U:%G %a' "$d/a.tst")
     [ "$after" = "$before" ] || fail "$name: a.tst was $before, now $after"
-    [ -z "$(ls -A "$d" | grep '^\.tester-')" ] || fail "$name: temporary file left"
+    expect_no_temporaries "$d" '^\.tester-' "$name"
     if [ "$outcome" = accepted ]; then
       [ "$status" = 0 ] || fail "$name: status $status: $(cat "$d/err")"
       cmp -s "$d/a.tst" <(printf 'INT8,6\r\n') || fail "$name: a.tst not rewritten: $(cat "$d/a.tst")"
@@ -274,7 +267,7 @@ for run in $(seq 20); do
       *) fail "run $run: $(basename "$f") is neither old nor new"; break ;;
     esac
   done
-  [ -z "$(ls -A "$work/run" | grep '^\.tester-')" ] || fail "run $run: temporary file left"
+  expect_no_temporaries "$work/run" '^\.tester-' "run $run"
   # What standard error says was changed is exactly what was.
   told=$(grep -c ':1: INT8 9 -> 1$' "$work/run.err")
   [ "$told" = "$new" ] || fail "run $run: $new files changed, $told told"
@@ -284,5 +277,4 @@ done
 echo "interrupted_acceptance: $interrupted of 20 runs stopped halfway through the rewriting"
 end
 
-echo "accept: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish accept

@@ -5,15 +5,9 @@
 # is written, with that whole block), every report either the old one or a
 # whole new one, and no temporary file.
 # Usage: collisions_test.sh TESTER
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 tester=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passes=0
-failures=0
-pass() { passes=$((passes + 1)); }
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 # A batch of tests whose reports are large: 1400 ASCII fields each (the
 # expectation just under the 32767-byte limit), all different from the dump.
@@ -32,22 +26,24 @@ make_batch() {  # DIR COUNT
 }
 
 # Parallel runs on one log: 8 runs at once, 10 times each.
+begin parallel_runs_on_one_log
 make_batch "$work/parallel" 5
 "$tester" -q "$work/parallel!*!$work/one.log"
 cp "$work/one.log" "$work/block"
 rm "$work/one.log"
-for runner in 1 2 3 4 5 6 7 8; do
-  (for run in 1 2 3 4 5 6 7 8 9 10; do
+for _ in 1 2 3 4 5 6 7 8; do
+  (for _ in 1 2 3 4 5 6 7 8 9 10; do
      "$tester" -q "$work/parallel!*!$work/parallel.log"
    done) &
 done
 wait
-for run in $(seq 80); do cat "$work/block"; done >"$work/expected"
-if cmp -s "$work/expected" "$work/parallel.log"; then pass; else
+for _ in $(seq 80); do cat "$work/block"; done >"$work/expected"
+cmp -s "$work/expected" "$work/parallel.log" ||
   fail "8 x 10 parallel runs: the log is not 80 whole blocks ($(grep -c TOTALES "$work/parallel.log") TOTALES)"
-fi
+end
 
 # Interruptions at many points of a run.
+begin a_whole_run_fails_every_test
 make_batch "$work/template" 600
 cp -R "$work/template" "$work/finished"
 printf 'older block\r\n' >"$work/finished/run.log"
@@ -57,6 +53,7 @@ run_us=$((($(date +%s%N) - start) / 1000))
 (cd "$work/finished" && md5sum -- *.dif) >"$work/new_sums"
 grep -q $'^Con diferencia: \t\t600\r$' "$work/finished/run.log" ||
   fail "the batch does not fail every test with a report: $(tail -8 "$work/finished/run.log")"
+end
 old_sum=$(printf 'old report' | md5sum | cut -d' ' -f1)
 # Pauses without starting a process, which would blur short delays: a read
 # that times out on a FIFO nobody writes to.
@@ -67,6 +64,7 @@ midway=0
 rounds=40
 dir=$work/template
 for round in $(seq $rounds); do
+  begin "interrupted_run_$round"
   signal=$(( (round % 3 == 0) ? 1 : (round % 3 == 1) ? 2 : 15 ))  # HUP INT TERM
   # The dumps and expectations stay as they are; reports and log go back.
   for report in "$dir"/*.dif; do printf 'old report' >"$report"; done
@@ -91,19 +89,21 @@ for round in $(seq $rounds); do
   elif [ "$status" != 1 ] && [ "$status" != $((128 + signal)) ]; then
     problem="exit status $status"
   fi
-  left=$(cd "$dir" && ls -A | grep -E '^\.tester-|\.dif\.')
+  left=$(names_in "$dir" '^\.tester-|\.dif\.')
   [ -z "$left" ] || problem="$problem; temporary files left: $left"
   # Each report's checksum is that of the old one or of the whole new one.
   bad=$(cd "$dir" && md5sum -- *.dif | awk -v old="$old_sum" '
     NR == FNR { new[$2] = $1; next }
     $1 != old && $1 != new[$2] { print $2 }' "$work/new_sums" -)
   [ -z "$bad" ] || problem="$problem; neither the old report nor a whole new one: $bad"
-  if [ -z "$problem" ]; then pass; else fail "interrupted with signal $signal: $problem"; fi
+  [ -z "$problem" ] || fail "interrupted with signal $signal: $problem"
+  end
 done
 # Many rounds must really have been interrupted, or nothing was tested.
-if [ "$interrupted" -ge $((rounds / 4)) ]; then pass; else
+begin enough_runs_interrupted
+[ "$interrupted" -ge $((rounds / 4)) ] ||
   fail "only $interrupted of $rounds rounds were interrupted before the end"
-fi
-echo "collisions: $passes passed, $failures failed ($interrupted of $rounds runs" \
-  "interrupted, $midway of them after some reports; a run takes $((run_us / 1000)) ms)"
-[ "$failures" = 0 ]
+end
+echo "$interrupted of $rounds runs interrupted, $midway of them after some reports;" \
+  "a run takes $((run_us / 1000)) ms"
+finish collisions

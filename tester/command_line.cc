@@ -342,6 +342,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
   std::vector<std::string> storage{"tester"};
   storage.insert(storage.end(), words.begin(), words.end());
   std::vector<char*> argv;
+  argv.reserve(storage.size() + 1);
   for (std::string& word : storage) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(storage.size());

@@ -3,44 +3,19 @@
 # the JUnit file as xmllint and a CI reader (junitparser) read it, and the
 # exit statuses. Every other output stays as the run without options has it.
 # Usage: command_line_test.sh TESTER FIXTURES VERSION
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 tester=$1
 fixtures=$2
 version=$3
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passes=0
-failures=0
-
-fail() {
-  echo "FAIL $case_name: $*"
-  case_ok=0
-}
-
-begin() {
-  case_name=$1
-  case_ok=1
-  rm -rf "$work/run" && mkdir "$work/run"
-}
-
-end() {
-  if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi
-}
+# Each case runs in a fresh $work/run.
+case_folder=$work/run
+run_err=$work/err
 
 # run [ARG]...: tester in $work/run, standard error in $work/err.
 run() {
   status=0
   (cd "$work/run" && "$tester" "$@") >"$work/out" 2>"$work/err" || status=$?
-}
-
-expect_status() {
-  [ "$status" = "$1" ] || fail "exit status $status, expected $1; stderr: $(cat "$work/err")"
-}
-
-expect_same() {  # what expected-file actual-file
-  cmp -s "$2" "$3" || { fail "$1 differs:"; diff "$2" "$3" | head -20; }
 }
 
 junit_reads_as() {  # xml-file report-folder expected-file
@@ -449,5 +424,4 @@ for option in --help --version; do
 done
 end
 
-echo "command line: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish "command line"

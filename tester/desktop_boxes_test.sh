@@ -3,7 +3,8 @@
 # under Wine on a virtual display (Xvfb) and read_box.exe reads each box's
 # title and whole text, then closes it with OK.
 # Usage: desktop_boxes_test.sh TESTER.exe READ_BOX.exe LAUNCH.exe VERSION READ_NOTICE.exe
-set -u
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 # UTF-8, so that Wine finds files with real names (C would hide them).
 export LC_ALL=C.UTF-8
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
@@ -12,26 +13,26 @@ read_box=$(absolute "$2")
 launch=$(absolute "$3")
 version=$4
 read_notice=$(absolute "$5")
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run="$here/../cmake/wine-run.sh"
-work=$(mktemp -d)
+# shellcheck source=tester/wine_cases.sh
 . "$here/wine_cases.sh"
 
 # A display of our own, gone at the end, and a Wine prefix of its own: a
 # Wine session started headless by another test would show no boxes.
 export WINEPREFIX=${XDG_CACHE_HOME:-$HOME/.cache}/torv9-harness/wine-boxes
+xvfb=
+stop_started() { wineserver -k 2>/dev/null; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; }
 exec 3>"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
-trap 'wineserver -k 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 # A new prefix is set up headless first (its set-up shows windows of its
 # own), then its session ends so that the next one starts on the display.
 "$wine_run" wineboot -u >/dev/null 2>&1
 wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
-export HARNESS_WINE_DISPLAY=":$(cat "$work/display")"
+HARNESS_WINE_DISPLAY=":$(cat "$work/display")"
+export HARNESS_WINE_DISPLAY
 
 # Starts "$@" in the background and reads the box it shows into $work/box
 # (status: the command's exit status).
@@ -57,9 +58,7 @@ keep_box() {
   return 0
 }
 
-expect_box() {  # expected-file
-  cmp -s "$1" "$work/box" || { fail "the box differs:"; diff "$1" "$work/box" | head -20; }
-}
+expect_box() { expect_same "the box" "$1" "$work/box"; }  # expected-file
 
 printf 'title: tester\ntester %s\n\n' "$version" >"$work/help"
 cat >>"$work/help" <<'END'
@@ -87,7 +86,7 @@ printf 'Manual: tester-manual.txt, junto a tester.exe.' >>"$work/help"
 for asked in '/?' -h --help; do
   begin "help_box_for_$asked"
   run_and_read_box "$asked"
-  [ "$status" = 0 ] || fail "exit status $status"
+  expect_status 0
   expect_box "$work/help"
   [ -z "$(ls -A "$work/t")" ] || fail "created $(ls -A "$work/t")"
   end
@@ -103,13 +102,13 @@ running=$!
 wait "$running"
 status=$?
 keep_box
-[ "$status" = 2 ] || fail "exit status $status"
+expect_status 2
 expect_box "$work/help"
 end
 
 begin version_box
 run_and_read_box --version
-[ "$status" = 0 ] || fail "exit status $status"
+expect_status 0
 printf 'title: tester\ntester %s' "$version" >"$work/expected"
 expect_box "$work/expected"
 [ -z "$(ls -A "$work/t")" ] || fail "created $(ls -A "$work/t")"
@@ -122,7 +121,7 @@ passing a
 mkdir "$work/t/logdir"
 dir=$(windows_path "$work/t")
 run_and_read_box "$dir!*!$dir\\logdir"
-[ "$status" = 2 ] || fail "exit status $status"
+expect_status 2
 first=$(sed -n 2p "$work/box")
 [ "$first" = $'Ha ocurrido un error al tratar de escribir el LOG\r' ] || fail "first line: $first"
 grep -qF "no se puede abrir '$dir\\logdir': " "$work/box" || fail "no reason: $(cat "$work/box")"
@@ -137,7 +136,7 @@ passing a
 mkdir "$work/t/run.log" "$work/t/run.log.recuperado"
 dir=$(windows_path "$work/t")
 run_and_read_box "$dir!*!$dir\\run.log"
-[ "$status" = 2 ] || fail "exit status $status"
+expect_status 2
 place=$(tail -n 4 "$work/box" | head -n 1 | tr -d '\r')
 [[ $place == *'\tester-log.recuperado' ]] || fail "the place: $place"
 unix_place=$("$wine_run" winepath -u "$place" 2>/dev/null | tr -d '\r')
@@ -157,7 +156,7 @@ printf '"%s" "%s!*!%s\\run.log"' "$(windows_path "$tester")" \
   "$folder" "$folder" >"$work/command-line"
 "$wine_run" "$launch" "$(windows_path "$work/command-line")" >/dev/null 2>&1
 status=$?
-[ "$status" = 0 ] || fail "exit status $status"
+expect_status 0
 grep -q $'^Archivo:a. TEST OK\r$' "$work/t/my tests/run.log" 2>/dev/null || fail "no log in the folder"
 end
 
@@ -186,7 +185,7 @@ for entry in "${refused_cases[@]}"; do
   arguments=${arguments//CASE/$dir}
   printf '"%s" %s' "$(windows_path "$tester")" "$arguments" >"$work/command-line"
   launch_and_read_box
-  [ "$status" = 2 ] || fail "exit status $status"
+  expect_status 2
   problem=${entry#*|}
   printf 'title: tester\nNo se puede leer el argumento:\r\n%s\r\n\r\n%s\r\n\r\n%s' \
     "$arguments" "${problem//CASE/$dir}" "$form" >"$work/expected"
@@ -200,7 +199,7 @@ passing a
 dir=$(windows_path "$work/t")
 printf '"%s" %s' "$(windows_path "$tester")" "$dir!*.s!$dir\\run.log" >"$work/command-line"
 launch_and_read_box
-[ "$status" = 2 ] || fail "exit status $status"
+expect_status 2
 printf 'title: tester\nNinguna prueba coincide con el PATRON.\r\nCARPETA: %s\r\nPATRON: *.s (tester busca *.s.s)\r\ntester agrega el .s: escriba el PATRON sin .s.\r\n\r\nNo se escribio nada en el LOG.' \
   "$dir" >"$work/expected"
 expect_box "$work/expected"
@@ -223,7 +222,7 @@ printf '"%s" "%s" %s' "$(windows_path "$tester")" "$(windows_path "$work/t/ñand
 reading=$!
 "$wine_run" "$launch" "$(windows_path "$work/command-line")" >/dev/null 2>&1
 status=$?
-[ "$status" = 1 ] || fail "exit status $status"
+expect_status 1
 grep -c '^Archivo:.*TEST OK' "$work/t/ñandú tests/run.log" 2>/dev/null | grep -qx 2 || fail "folder's log: $(cat "$work/t/ñandú tests/run.log" 2>&1)"
 [ "$(head -n 1 "$work/t/café/run.log" 2>/dev/null)" = $'Archivo:x. HUBO DIFERENCIAS (ver archivo x.dif)\r' ] &&
   ! grep -q 'Archivo:y' "$work/t/café/run.log" || fail "file's log: $(cat "$work/t/café/run.log" 2>&1)"
@@ -236,7 +235,7 @@ printf 'old' >"$work/t/a.dif"
 printf '"%s" "%s" "%s"' "$(windows_path "$tester")" "$(windows_path "$work/t")" \
   "$(windows_path "$work/t/a.dif")" >"$work/command-line"
 launch_and_read_box
-[ "$status" = 2 ] || fail "exit status $status"
+expect_status 2
 printf 'title: tester\nSolo se comprueban carpetas y pruebas; no se puede comprobar:\r\n%s\r\n\r\n%s' \
   "$(windows_path "$work/t/a.dif")" "$form" >"$work/expected"
 expect_box "$work/expected"
@@ -256,15 +255,14 @@ reading=$!
 printf '"%s" %s' "$(windows_path "$tester")" "$dir!*!$dir\\run.log" >"$work/command-line"
 "$wine_run" "$launch" "$(windows_path "$work/command-line")" >/dev/null 2>&1
 status=$?
-[ "$status" = 1 ] || fail "exit status $status"
+expect_status 1
 [ -s "$work/t/run.log" ] || fail "no log"
 wait "$reading"
 reading_status=$?
 [ "$reading_status" = 0 ] || fail "the notice: read_notice status $reading_status"
 printf 'tester: pruebas terminadas\nTEST OK: 1 de 2\nsin .s.map: 1\nLOG: %s\nInformes .dif: %s' \
   "$dir\\run.log" "$dir" >"$work/expected"
-cmp -s "$work/expected" "$work/notice" || { fail "the notice:"; diff "$work/expected" "$work/notice"; }
+expect_same "the notice" "$work/expected" "$work/notice"
 end
 
-echo "desktop boxes: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish "desktop boxes"

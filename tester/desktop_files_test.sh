@@ -3,16 +3,12 @@
 # that collide on one log, files another program holds for a moment or for
 # too long, and a report path near the 260-character limit.
 # Usage: desktop_files_test.sh TESTER.exe HOLD_FILE.exe
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 tester=$1
 hold_file=$2
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run="$here/../cmake/wine-run.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tester/wine_cases.sh
 . "$here/wine_cases.sh"
-run_tester() { "$wine_run" "$tester" "$1" >/dev/null 2>&1; }
 
 # Starts hold_file on $1 for $2 ms in the background and waits until it holds.
 hold() {
@@ -40,8 +36,8 @@ blocks_in() {
 begin four_runs_at_once_on_one_log
 for i in $(seq -w 40); do passing "a$i"; done
 dir=$(windows_path "$work/t")
-for runner in 1 2 3 4; do
-  (for run in 1 2 3; do run_tester "$dir!*!$dir\\run.log"; done) &
+for _ in 1 2 3 4; do
+  (for _ in 1 2 3; do run_tester "$dir!*!$dir\\run.log"; done) &
 done
 wait
 [ "$(blocks_in "$work/t/run.log")" = 12 ] ||
@@ -59,7 +55,7 @@ for i in $(seq -w 1000); do
   : >"$work/t/m$i.s"; printf 'VALO\x07' >"$work/t/m$i.s.map"; printf 'INT8,8' >"$work/t/m$i.tst"
 done
 dir=$(windows_path "$work/t")
-for runner in 1 2; do run_tester "$dir!*!$dir\\run.log" & done
+for _ in 1 2; do run_tester "$dir!*!$dir\\run.log" & done
 wait
 grep -a -m3 "con error" "$work/t/run.log" && fail "tests ended in errors"
 [ "$(blocks_in "$work/t/run.log")" = 2 ] || fail "$(blocks_in "$work/t/run.log") blocks in the log"
@@ -67,15 +63,15 @@ grep -a -m3 "con error" "$work/t/run.log" && fail "tests ended in errors"
   fail "the blocks do not count 1000 differences each"
 [ "$(grep -c $'^Archivo:m[0-9]*\\. HUBO DIFERENCIAS (ver archivo m[0-9]*\\.dif)\r$' "$work/t/run.log")" = 2000 ] ||
   fail "not 2000 whole test lines"
-[ "$(cd "$work/t" && ls | grep -c '\.dif$')" = 1000 ] || fail "not 1000 reports"
+[ "$(names_in "$work/t" '\.dif$' | wc -l)" = 1000 ] || fail "not 1000 reports"
 [ "$(md5sum "$work/t"/*.dif | cut -c1-32 | sort -u | wc -l)" = 1 ] || fail "the reports are not all the one report"
-[ -z "$(cd "$work/t" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
+expect_no_temporaries "$work/t" '\.tmp$'
 end
 
 begin log_held_for_a_moment
 passing a
 run_while_held "$work/t/run.log" 1500
-[ "$status" = 0 ] || fail "exit status $status"
+expect_status 0
 [ "$(blocks_in "$work/t/run.log")" = 1 ] || fail "the block did not land in the log"
 [ ! -e "$work/t/run.log.recuperado" ] || fail "the block went to run.log.recuperado"
 end
@@ -83,7 +79,7 @@ end
 begin log_held_past_the_limit
 passing a
 run_while_held "$work/t/run.log" 12000
-[ "$status" = 2 ] || fail "exit status $status"
+expect_status 2
 [ "$(blocks_in "$work/t/run.log")" = 0 ] || fail "the log got a block"
 [ "$(blocks_in "$work/t/run.log.recuperado")" = 1 ] || fail "no block in run.log.recuperado"
 end
@@ -92,7 +88,7 @@ begin dump_held_past_the_limit
 passing a
 passing b
 run_while_held "$work/t/a.s.map" 12000
-[ "$status" = 1 ] || fail "exit status $status"
+expect_status 1
 dir=$(windows_path "$work/t")
 first=$(sed -n 1p "$work/t/run.log")
 [[ $first == "Archivo:a con error. no se puede abrir '$dir\\a.s.map': "?* ]] ||
@@ -115,7 +111,7 @@ printf 'INT8,9' >"$work/t/none.tst"
 dir=$(windows_path "$work/t")
 run_tester "$dir!*!$dir\\run.log"
 status=$?
-[ "$status" = 1 ] || fail "exit status $status"
+expect_status 1
 expected=$'Archivo:across. TEST OK\r\nArchivo:field. HUBO DIFERENCIAS (ver archivo field.dif)\r\nArchivo:none. TEST OK\r'
 [ "$(head -n 3 "$work/t/run.log")" = "$expected" ] || fail "log: $(head -n 3 "$work/t/run.log")"
 grep -q $'^2\tINT16\t\t258\t\t\t258\t\t\t \r$' "$work/t/field.dif" ||
@@ -132,7 +128,7 @@ printf 'INT8,2' >"$work/t/$base.tst"
 run_tester "$dir!*!$dir\\run.log"
 [ -s "$work/t/$base.dif" ] || fail "no report written"
 grep -q "con error" "$work/t/run.log" && fail "$(grep "con error" "$work/t/run.log")"
-[ -z "$(cd "$work/t" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
+expect_no_temporaries "$work/t" '\.tmp$'
 end
 
 # The desktop's own words are Spanish, as the log's fixed texts are.
@@ -163,7 +159,7 @@ for total in 251 257; do
   run_tester "$dir\\$sub!*!$dir\\run.log"
   grep -q '^Campo' "$work/t/$sub/a.dif" 2>/dev/null || fail "no new report written"
   grep -q "con error" "$work/t/run.log" && fail "$(grep "con error" "$work/t/run.log")"
-  [ -z "$(cd "$work/t/$sub" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
+  expect_no_temporaries "$work/t/$sub" '\.tmp$'
   end
 done
 
@@ -227,5 +223,4 @@ for log in "$dir\\A.TST" "${dir//\\//}/a.tst" "$dir\\a.tst." "$dir\\a.tst " "$di
 done
 end
 
-echo "desktop files: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish "desktop files"

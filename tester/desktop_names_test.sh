@@ -3,16 +3,13 @@
 # outside the ANSI code page (1252 here), and paths past the 260-character
 # limit. Each test is read and written under its own name only.
 # Usage: desktop_names_test.sh TESTER.exe
-set -u
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 # Wine reads Unix names and arguments as UTF-8 only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 tester=$1
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run="$here/../cmake/wine-run.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tester/wine_cases.sh
 . "$here/wine_cases.sh"
-run_tester() { "$wine_run" "$tester" "$1" >/dev/null 2>&1; }
 
 # A test in folder $1 named $2 whose dump holds 7 and whose expectation
 # asks for $3: it passes when $3 is 7.
@@ -45,7 +42,7 @@ done
 dir=$(windows_path "$work/t")
 run_tester "$dir!*!$dir\\run.log"
 status=$?
-[ "$status" = 1 ] || fail "exit status $status"
+expect_status 1
 for row in "${names[@]}"; do
   IFS='|' read -r name value logged <<<"$row"
   logged=$(printf '%b' "$logged")
@@ -113,7 +110,7 @@ mkdir "$work/t/clase-α/d.s.map"
 dir=$(windows_path "$work/t")
 run_tester "$dir\\clase-α!*!$dir\\clase-α\\run.log"
 status=$?
-[ "$status" = 1 ] || fail "exit status $status"
+expect_status 1
 [ "$(listing "$work/t")" = clase-α ] || fail "another folder written: $(listing "$work/t")"
 log="$work/t/clase-α/run.log"
 grep -qx $'Archivo:a. TEST OK\r' "$log" 2>/dev/null || fail "a did not pass"
@@ -153,14 +150,13 @@ for row in '254|plain' '256|plain' '259|plain' '300|plain' '1000|plain' '300|pre
   test_in "$folder" b 8
   run_tester "$long_dir!*!$long_dir\\run.log"
   status=$?
-  [ "$status" = 1 ] || fail "exit status $status"
+  expect_status 1
   expected=$'Archivo:a. TEST OK\r\nArchivo:b. HUBO DIFERENCIAS (ver archivo b.dif)\r'
   [ "$(sort "$folder/run.log" 2>/dev/null | grep Archivo)" = "$expected" ] ||
     fail "log: $(head -3 "$folder/run.log" 2>/dev/null)"
   grep -q $'^1\tINT8\t\t8' "$folder/b.dif" 2>/dev/null || fail "no report for b"
-  [ -z "$(cd "$folder" && ls -A | grep '\.tmp$')" ] || fail "temporary file left"
+  expect_no_temporaries "$folder" '\.tmp$'
   end
 done
 
-echo "desktop names: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish "desktop names"

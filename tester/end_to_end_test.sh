@@ -17,12 +17,13 @@
 # In all of these, @DIR@ stands for D, @IS_A_DIRECTORY@ for the system's
 # reason when a directory stands where a file should, and @CANNOT_OPEN@ and
 # @CANNOT_WRITE@ for the build's own words before a file's name.
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 tester=$1
 fixtures=$2
 platform=${3:-linux}
-here=$(cd "$(dirname "$0")" && pwd)
+# Each case runs in a folder of its own, D, under this one.
+cases=$work
 
 # Where the two builds legitimately differ, and nowhere else:
 # - the directory separator and the form of D (Z:\tmp\... under Wine);
@@ -35,7 +36,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 #   and Wine: case-insensitive name order); the fixtures use lowercase names
 #   only, so the two agree.
 if [ "$platform" = windows ]; then
-  run_tester() { "$here/../cmake/wine-run.sh" "$tester" "$1"; }
+  run_tester() { "$top/cmake/wine-run.sh" "$tester" "$1"; }
   native_dir() { local path=${1//\//\\}; printf 'Z:%s\n' "$path"; }  # Wine's Z: is /
   separator='\'
   is_a_directory='Access denied.'
@@ -51,14 +52,6 @@ else
   cannot_write='cannot write'
   rescued_at() { echo "$work.stdout"; }
 fi
-
-failures=0
-passes=0
-
-fail() {
-  echo "FAIL $case_name: $*"
-  case_ok=0
-}
 
 # Fills in the placeholders; $1 is the form D takes in the text.
 expand() {
@@ -79,22 +72,23 @@ compare() {  # expected-file actual-file what
     fail "$3 was not written"
   elif ! cmp -s <(expand "$native" "$1") "$2"; then
     fail "$3 differs:"
-    diff <(expand "$native" "$1" | od -c) <(od -c "$2") | head -20
+    diff <(expand "$native" "$1" | od -c) <(od -c "$2") | head -20 >&2
   fi
 }
 
 check_case() {
-  local case_dir=$1
-  case_name=$(basename "$case_dir")
+  local case_dir=$1 name
+  name=$(basename "$case_dir")
   if [ -f "$case_dir/only-on" ] && [ "$(cat "$case_dir/only-on")" != "$platform" ]; then
-    echo "skip $case_name: $(cat "$case_dir/only-on") only"
+    echo "skip $name: $(cat "$case_dir/only-on") only"
     return
   fi
-  case_ok=1
-  work=$(mktemp -d)
+  begin "$name"
+  work=$cases/$name
+  mkdir "$work"
   native=$(native_dir "$work")
   [ -d "$case_dir/input" ] && cp -R "$case_dir/input/." "$work/"
-  local status name
+  local status
   run_tester "$(expand "$native" "$case_dir/args")" >"$work.stdout" 2>"$work.stderr"
   status=$?
   [ "$status" = "$(cat "$case_dir/status")" ] ||
@@ -116,15 +110,12 @@ check_case() {
     grep -qF -- "$(expand "$work" "$case_dir/stderr")" "$work.stderr" ||
       fail "standard error lacks '$(expand "$work" "$case_dir/stderr")': $(cat "$work.stderr")"
   fi
-  if ls -A "$work" | grep -qE '\.dif\.|^\.tester-|\.tmp$'; then
-    fail "temporary files left behind: $(ls -A "$work")"
-  fi
-  if [ "$case_ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi
+  expect_no_temporaries "$work" '\.dif\.|^\.tester-|\.tmp$'
+  end
   rm -rf "$work" "$work.stdout" "$work.stderr" "$work.recuperado"
 }
 
 for case_dir in "$fixtures"/*/; do
   check_case "${case_dir%/}"
 done
-echo "end-to-end ($platform): $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish "end-to-end ($platform)"

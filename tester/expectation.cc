@@ -21,7 +21,9 @@ namespace {
 constexpr std::array<int8_t, 256> kHexDigitOf = [] {
   std::array<int8_t, 256> table{};
   for (int c = 0; c < 256; ++c) {
-    table[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    table[c] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                          : -1);
   }
   return table;
 }();
@@ -42,7 +44,7 @@ bool ReadHexValue(std::string_view digits, Fixed& value) {
   uint64_t whole = 0;
   bool overflow = false;
   for (const char c : digits) {
-    const int digit = kHexDigitOf[static_cast<unsigned char>(c)];
+    const int8_t digit = kHexDigitOf[static_cast<unsigned char>(c)];
     if (digit < 0) return false;
     overflow = overflow || whole > (kLargest >> 4);
     whole = whole << 4 | digit;
@@ -76,7 +78,7 @@ bool ReadUsualValue(std::string_view text, Fixed& value) {
   return ReadPlainInteger(text, value);
 }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view upper) {
   return text.size() >= upper.size() &&

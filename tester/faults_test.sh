@@ -3,13 +3,14 @@
 # log every test (on standard output when the log cannot be written), leave
 # the other tests' results alone and leave no temporary files behind.
 # Usage: faults_test.sh TESTER
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 # Reports get the usual mode of new files where nothing narrows it.
 umask 022
 built_tester=$1
-passes=0
-failures=0
+# Each case has a folder of its own under this one, which nobody may enter.
+cases=$work
+chmod 755 "$cases"
 
 summary() {
   printf '\r\n\r\n\r\nTOTALES\r\n=======\r\nCon error: \t\t\t%d\r\nSin .s.map: \t\t\t%d\r\nSin .tst: \t\t\t%d\r\nCon diferencia: \t\t%d\r\nTEST OK: \t\t\t%d\r\nTotal: \t\t\t\t%d\r\n' "$@"
@@ -29,26 +30,27 @@ as_user() {
 
 # check NAME STATUS EXPECTED-FILE ACTUAL-FILE [STDERR-TEXT]
 check() {
-  local ok=1
-  if [ "$status" != "$2" ]; then
-    echo "FAIL $1: exit status $status, expected $2; stderr: $(tail -c 300 "$work/err")"; ok=0
-  fi
+  begin "$1"
+  [ "$status" = "$2" ] || fail "exit status $status, expected $2; stderr: $(tail -c 300 "$work/err")"
   if ! cmp -s "$3" "$4"; then
-    echo "FAIL $1: log block differs"; diff <(od -c "$3") <(od -c "$4") | head; ok=0
+    fail "log block differs"; diff <(od -c "$3") <(od -c "$4") | head >&2
   fi
-  if [ -n "${5:-}" ] && ! grep -qF -- "$5" "$work/err"; then
-    echo "FAIL $1: standard error lacks '$5': $(cat "$work/err")"; ok=0
-  fi
+  [ -z "${5:-}" ] || expect_contains "standard error" "$work/err" "$5"
   local left
   left=$(find "$dir" -name '*.dif.*' -o -name '.tester-*')
-  if [ -n "$left" ]; then
-    echo "FAIL $1: temporary files left: $left"; ok=0
-  fi
-  if [ "$ok" = 1 ]; then passes=$((passes + 1)); else failures=$((failures + 1)); fi
+  [ -z "$left" ] || fail "temporary files left: $left"
+  end
+}
+
+# A check that ends in one verdict: the status of its condition.
+verdict() {  # NAME CONDITION-STATUS MESSAGE
+  begin "$1"
+  [ "$2" = 0 ] || fail "$3"
+  end
 }
 
 new_case() {
-  work=$(mktemp -d)
+  work=$(mktemp -d "$cases/case.XXXXXX")
   chmod 755 "$work"
   dir=$work/tests
   mkdir "$dir"
@@ -162,10 +164,9 @@ for who in root nobody; do
   { line leak '. HUBO DIFERENCIAS (ver archivo leak.dif)'
     line plain '. HUBO DIFERENCIAS (ver archivo plain.dif)'
     summary 0 0 0 2 0 2; } >"$work/expected"
-  if [ "$modes" != "600 644" ]; then
-    echo "FAIL report_modes_as_$who: modes of leak.dif and plain.dif are $modes, expected 600 644"
-    failures=$((failures + 1))
-  fi
+  begin "report_modes_as_$who"
+  expect_equal "modes of leak.dif and plain.dif" "600 644" "$modes"
+  end
   check "report_through_a_link_as_$who" 1 "$work/expected" "$dir/run.log"
   rm -rf "$work"
 done
@@ -178,7 +179,7 @@ failing "$dir" "$long"
 run "$tester" "$dir!*!$dir/run.log"
 { line "$long" ". HUBO DIFERENCIAS (ver archivo $long.dif)"; summary 0 0 0 1 0 1; } >"$work/expected"
 check long_report_name 1 "$work/expected" "$dir/run.log"
-[ -s "$dir/$long.dif" ] || { echo "FAIL long_report_name: no report"; failures=$((failures + 1)); }
+[ -s "$dir/$long.dif" ]; verdict long_report_name_written $? "no report"
 rm -rf "$work"
 
 # A FIFO without a reader as the log: no hang; the block goes to standard
@@ -191,11 +192,6 @@ run timeout 30 "$tester" "$dir!*!$dir/run.log"
 check fifo_log_without_reader 2 "$work/expected" "$work/out" \
   "cannot open '$dir/run.log': No such device or address"
 rm -rf "$work"
-
-# The checks below end in one verdict each.
-verdict() {  # NAME OK-CONDITION-STATUS MESSAGE
-  if [ "$2" = 0 ]; then passes=$((passes + 1)); else echo "FAIL $1: $3"; failures=$((failures + 1)); fi
-}
 
 # A memory limit under which one test's expectation (100 MiB, one line)
 # fits with room to spare but four times it does not: no abort, both tests
@@ -268,7 +264,7 @@ rm -rf "$work"
 new_case
 for i in $(seq -w 4000); do passing "$dir" "t$i"; done
 mkfifo "$work/fifo"
-for attempt in $(seq 50); do
+for _ in $(seq 50); do
   (head -c 10 "$work/fifo" >/dev/null) &
   reader=$!
   sleep 0.1
@@ -388,5 +384,4 @@ check report_in_a_read_only_folder 1 "$work/expected" "$work/logs/run.log"
 grep -q '^Campo' "$dir/a.dif"; verdict report_in_read_only_folder_new $? "a.dif: $(cat "$dir/a.dif")"
 rm -rf "$work"
 
-echo "faults: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish faults

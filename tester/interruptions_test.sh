@@ -4,13 +4,9 @@
 # when that signal comes; a signal at its default action still ends the run
 # without a log block. Real processes, real signals.
 # Usage: interruptions_test.sh TESTER
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 tester=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passes=0
-failures=0
 
 # 4000 passing tests: a log block of over 64 KiB, more than a pipe holds, so
 # a run writing it to a FIFO nobody reads yet is still running.
@@ -40,6 +36,7 @@ ignoring() {  # SIGNAL COMMAND...: runs COMMAND with SIGNAL ignored
 }
 
 while IFS='|' read -r name start signal outcome; do
+  begin "$name"
   # The FIFO held open both ways until the run has ended: its write waits
   # for the reader started after the signal.
   exec 8<>"$work/fifo"
@@ -65,8 +62,8 @@ while IFS='|' read -r name start signal outcome; do
     [ "$status" = "$expected" ] || problem="exit status $status, expected $expected"
     ! cmp -s "$work/got" "$work/block" || problem="$problem; the block was written anyway"
   fi
-  if [ -z "$problem" ]; then passes=$((passes + 1)); else
-    echo "FAIL $name: $problem"; failures=$((failures + 1)); fi
+  [ -z "$problem" ] || fail "$problem"
+  end
 done <<'END'
 hup_under_nohup|nohup|HUP|ignored
 int_in_a_background_job||INT|ignored
@@ -77,5 +74,4 @@ int_at_its_default|env --default-signal|INT|ends
 term_at_its_default|env --default-signal|TERM|ends
 END
 
-echo "interruptions: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish interruptions

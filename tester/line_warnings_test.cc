@@ -18,6 +18,7 @@ std::vector<std::string> WarningsOf(const std::string& dump, const std::string& 
   std::vector<LineWarning> warnings;
   CheckPasses(dump, expectation, &warnings);
   std::vector<std::string> lines;
+  lines.reserve(warnings.size());
   for (const LineWarning& warning : warnings) {
     lines.push_back(std::to_string(warning.file_line) + ": " + warning.text);
   }

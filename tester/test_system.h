@@ -112,7 +112,7 @@ class FakeFileSystem : public FileSystem {
     File(FakeFileSystem& owner, std::string path)
         : owner_(owner), path_(std::move(path)) {}
     ~File() override { owner_.events.push_back("close " + path_); }
-    int64_t Size() const override { return owner_.files[path_].size(); }
+    int64_t Size() const override { return static_cast<int64_t>(owner_.files[path_].size()); }
     uint32_t Permissions() const override {
       const auto found = owner_.permissions.find(path_);
       return found == owner_.permissions.end() ? kAnyAccess : found->second;

@@ -6,12 +6,13 @@ namespace tester {
 namespace {
 
 TEST(TextEncodingTest, TheByteOrderMarkTellsUtf16) {
+  using namespace std::string_literals;  // the unit's NUL byte stays in
   const struct {
     std::string bytes;
     Utf16Order order;
   } cases[] = {
-      {"\xFF\xFEI\0", Utf16Order::kLittleEndian},
-      {"\xFE\xFF\0I", Utf16Order::kBigEndian},
+      {"\xFF\xFEI\0"s, Utf16Order::kLittleEndian},
+      {"\xFE\xFF\0I"s, Utf16Order::kBigEndian},
       {"\xEF\xBB\xBFINT8", Utf16Order::kNone},  // UTF-8's mark
       {"INT8,1", Utf16Order::kNone},
       {"\xFF", Utf16Order::kNone},

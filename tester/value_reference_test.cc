@@ -20,6 +20,9 @@ TEST(NumericPrefixTest, ShortDecimalsGiveStrtodsDouble) {
     SCOPED_TRACE(text);
     const double expected = std::strtod(text.c_str(), nullptr);
     const double read = NumericPrefix(text);
+    // Bit for bit, zeros of either sign aside; no decimal reads as NaN, the
+    // one value whose bits may differ.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(std::memcmp(&expected, &read, sizeof read) == 0 ||
                   (expected == 0 && read == 0),
               true) << expected << " vs " << read;

@@ -26,8 +26,9 @@ inline uint64_t EightDigitsValue(uint64_t v) {
 }  // namespace tester
 
 // What the platform has: the only place that asks. Below it the tricks are
-// the same everywhere.
-#if defined(__SSE2__)
+// the same everywhere. HARNESS_PORTABLE takes the fallbacks on any platform,
+// so that a build here proves them.
+#if defined(__SSE2__) && !defined(HARNESS_PORTABLE)
 #include <emmintrin.h>
 namespace tester {
 
@@ -76,7 +77,7 @@ inline uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
 }  // namespace tester
 #endif
 
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(HARNESS_PORTABLE)
 namespace tester {
 
 // Sixteen bytes as two words, the first byte lowest in low, moved up by

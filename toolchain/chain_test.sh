@@ -3,16 +3,11 @@
 # list) -> stand-in toolchain -> dumps in the shared folder -> tester -> log
 # and reports.
 # Usage: chain_test.sh SCRIPTGEN TESTER FIXTURE
-set -u
-export LC_ALL=C
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../tests/lib.sh"
 scriptgen=$1
 tester=$2
 fixture=$3
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL ($mode): $*"; failures=$((failures + 1)); }
 
 # One run of the chain from a fresh copy of the fixture, serial or from the
 # job list; both give the same dumps, log and reports.
@@ -42,10 +37,10 @@ check_chain() {  # run-chain.sh's mode option, or nothing
   [ ! -e "$run/shared/pass.dif" ] || fail "a passing test got a report"
 }
 
-mode=serial
+begin serial
 check_chain
-mode=parallel
+end
+begin parallel
 check_chain --parallel=4
-
-if [ "$failures" = 0 ]; then echo "chain: 2 passed, 0 failed"; else echo "chain: $failures failures"; fi
-[ "$failures" = 0 ]
+end
+finish chain

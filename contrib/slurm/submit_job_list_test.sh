@@ -9,13 +9,8 @@
 # folder beside the list and nothing in the lab; a task past the end of
 # the list fails loudly. Skipped, with the reason, where it cannot start.
 # Usage: submit_job_list_test.sh SCRIPTGEN SUBMIT-JOB-LIST TOOLCHAIN
-set -u
-export LC_ALL=C
-readonly kSkipped=77
-skip() {
-  echo "SKIPPED: $*"
-  exit "$kSkipped"
-}
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/../../tests/lib.sh"
 scriptgen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 submit=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 toolchain=$(cd "$3" && pwd)
@@ -25,16 +20,12 @@ for program in munged slurmctld slurmd sbatch scontrol sinfo; do
   command -v "$program" >/dev/null || skip "$program is not installed"
 done
 
-work=$(mktemp -d)
 pids=()
 stop_started() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
-trap 'stop_started; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # munged with a key, socket and seed of its own.
 mkdir -m 700 "$work/munge"
@@ -92,6 +83,7 @@ done
 [ "$(sinfo -h -o %T 2>/dev/null)" = idle ] ||
   skip "the cluster did not come up: $(tail -n 3 "$work/slurmctld.log" "$work/slurmd.log" 2>&1)"
 
+begin submit_job_list_on_slurm
 # A lab of 1,200 tests with tools as cheap as can be (a copy each), one
 # test that does not assemble; the serial script's dumps are the reference.
 lab="$work/lab d&\$x'q"
@@ -174,7 +166,5 @@ sed -n '2,41p' "$work/lists/jobs.txt" | head -c -1 >"$lab/links.txt"
 grep -q "40 lines in 3 tasks of up to 16" "$work/links.out" || fail "links: $(head -n 1 "$work/links.out")"
 id=$(sed -n 's/.*array job \([0-9]*\):.*/\1/p' "$work/links.out")
 [ "$(find "$lab/links.txt.$id" -name '*.log' | wc -l)" = 40 ] || fail "links: not 40 line logs"
-
-if [ "$failures" = 0 ]; then echo "submit-job-list on Slurm: 1 passed, 0 failed"; else
-  echo "submit-job-list on Slurm: $failures failures"; fi
-[ "$failures" = 0 ]
+end
+finish "submit-job-list on Slurm"
