@@ -325,7 +325,8 @@ timeouts_leave_no_old_dump() {
   : >"$shared/.torv9-dump.$host.$live.add.s"
   (cd "$elsewhere" && TORV9_SHARED=$shared sh -c "$(line_of add.s "$work/jobs")") ||
     fail "the sweeping line failed"
-  [ "$(ls -A "$TMPDIR" | grep -v '^torv9-slot\.' | sort | tr '\n' ' ')" = \
+  [ "$(find "$TMPDIR" -mindepth 1 -maxdepth 1 ! -name 'torv9-slot.*' -printf '%f\n' | sort |
+    tr '\n' ' ')" = \
     "$(printf '%s\n' "torv9-job.$host.$live.add.s" "torv9-job.elsewhere.$stale.add.s" \
       "torv9-job.$host.$stale.mul.s" | sort | tr '\n' ' ')" ] ||
     fail "TMPDIR after the sweep: $(ls -A "$TMPDIR" | tr '\n' ' ')"
@@ -536,7 +537,8 @@ a_slot_is_kept_for_later_lines() {
   for name in add.s str.s; do
     cmp -s "$shared/$name.map" "$reference/$name.map" || fail "$name.map is not the serial script's"
   done
-  [ "$(ls -A "$slot/m")" = "$(ls -A "$lab" | grep -v -x -e temp.out -e t.map -e memory.dmp)" ] ||
+  [ "$(ls -A "$slot/m")" = "$(find "$lab" -mindepth 1 -maxdepth 1 ! -name temp.out ! -name t.map \
+    ! -name memory.dmp -printf '%f\n' | sort)" ] ||
     fail "the slot's links: $(ls -A "$slot/m" | diff <(ls -A "$lab") - | tr '\n' ' ')"
   expect_no_leftovers
 }
