@@ -22,15 +22,13 @@ const std::string kDumpOfOnes = "VALO" + std::string(4096, '\x01');
 
 // Runs the check over and over; with_report as a failing test gets it
 // (CompareFile), without as a passing one (CheckPasses).
-void RunCheck(benchmark::State& state, const std::string& dump,
-              const std::string& expectation, bool with_report,
-              std::vector<tester::LineWarning>* warnings = nullptr) {
+void RunCheck(benchmark::State& state, const std::string& dump, const std::string& expectation,
+              bool with_report, std::vector<tester::LineWarning>* warnings = nullptr) {
   std::string report;
   for (auto _ : state) {
     if (warnings) warnings->clear();
-    benchmark::DoNotOptimize(with_report
-                                 ? tester::CompareFile(dump, expectation, report)
-                                 : tester::CheckPasses(dump, expectation, warnings));
+    benchmark::DoNotOptimize(with_report ? tester::CompareFile(dump, expectation, report)
+                                         : tester::CheckPasses(dump, expectation, warnings));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(expectation.size()));
 }
@@ -44,8 +42,7 @@ BENCHMARK(BM_CompareFileLongExpectation);
 // line's does.
 void BM_CheckPassesLongExpectation(benchmark::State& state) {
   std::vector<tester::LineWarning> warnings;
-  RunCheck(state, kDumpOfOnes, LongestExpectation(), false,
-           state.range(0) ? &warnings : nullptr);
+  RunCheck(state, kDumpOfOnes, LongestExpectation(), false, state.range(0) ? &warnings : nullptr);
 }
 BENCHMARK(BM_CheckPassesLongExpectation)->ArgName("warnings")->Arg(0)->Arg(1);
 

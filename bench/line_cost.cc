@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < std::atoi(rounds); ++round) {
       const auto start = std::chrono::steady_clock::now();
       passed = CheckAll(tests, warnings);
-      const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+      const std::chrono::duration<double, std::nano> took =
+          std::chrono::steady_clock::now() - start;
       fastest = std::min(fastest, took.count());
     }
     std::printf("fastest round: %.2f ns a line\n", fastest / (kTests * kLines));

@@ -17,8 +17,7 @@
 namespace {
 
 constexpr char kFields[] = "VALO\x01\x00\x02\x00\x00\x00\x03hello";
-constexpr char kExpectation[] =
-    "Valores VALOR:INT8,1\r\nINT16,2\r\nINT32,3\r\nASCII[5],hello";
+constexpr char kExpectation[] = "Valores VALOR:INT8,1\r\nINT16,2\r\nINT32,3\r\nASCII[5],hello";
 
 void Write(const std::string& path, const std::string& content) {
   std::ofstream file(path, std::ios::binary);
@@ -77,16 +76,51 @@ void MakeMixed(const std::string& dir, int count) {
 
 // Pieces of expectation lines, usual and odd, for comparing two builds.
 constexpr const char* kTypePieces[] = {
-    "INT8", "INT16", "INT32", "int8", "Int16", " INT32 ", "INT8\t", "INT64",
-    "ASCII[4]", "ascii[2]", "ASCII[ 3 ]", "ASCII[2.5]", "ASCII[-1]", "ASCII",
-    "ASCII[1e1]", "ASCII[3]x", "", "VALOR:INT8"};
-constexpr const char* kValuePieces[] = {
-    "0", "7", "255", "65535", "4294967295", "99999999999", "123456789012",
-    "922337203685477", "922337203685478", "-1", "+5", "-0", "12.5", "0.00005",
-    "1e3", "1E-2", "2.5e", " 12", "1 2", "12abc", ".5", "-.25", "0X1F", "0x1f",
-    "0X", "0X0000000000000000000001", "0XFFFFFFFFFFFFFF", "0X346DC5D638865",
-    "0X346DC5D638866", "0XG1", "0X1G", "NOCHECK", "nocheck", "abcd", "a,b", "",
-    "1.00005", "2.00015", "1e400", "-1e400", "\r", "\n"};
+    "INT8",      "INT16", "INT32",      "int8",      "Int16",      " INT32 ",
+    "INT8\t",    "INT64", "ASCII[4]",   "ascii[2]",  "ASCII[ 3 ]", "ASCII[2.5]",
+    "ASCII[-1]", "ASCII", "ASCII[1e1]", "ASCII[3]x", "",           "VALOR:INT8"};
+constexpr const char* kValuePieces[] = {"0",
+                                        "7",
+                                        "255",
+                                        "65535",
+                                        "4294967295",
+                                        "99999999999",
+                                        "123456789012",
+                                        "922337203685477",
+                                        "922337203685478",
+                                        "-1",
+                                        "+5",
+                                        "-0",
+                                        "12.5",
+                                        "0.00005",
+                                        "1e3",
+                                        "1E-2",
+                                        "2.5e",
+                                        " 12",
+                                        "1 2",
+                                        "12abc",
+                                        ".5",
+                                        "-.25",
+                                        "0X1F",
+                                        "0x1f",
+                                        "0X",
+                                        "0X0000000000000000000001",
+                                        "0XFFFFFFFFFFFFFF",
+                                        "0X346DC5D638865",
+                                        "0X346DC5D638866",
+                                        "0XG1",
+                                        "0X1G",
+                                        "NOCHECK",
+                                        "nocheck",
+                                        "abcd",
+                                        "a,b",
+                                        "",
+                                        "1.00005",
+                                        "2.00015",
+                                        "1e400",
+                                        "-1e400",
+                                        "\r",
+                                        "\n"};
 
 // A dump and an expectation of random pieces, deterministic for a seed.
 void MakeCorpusTest(const std::string& dir, int i) {

@@ -48,8 +48,7 @@ size_t CountLines(std::string_view text) {
 
 // Each line after the header ends with its mark: " " or "***", right after a
 // column that ends in a tab or "...".
-void CheckReportLines(std::string_view report, std::string_view expectation,
-                      bool passed) {
+void CheckReportLines(std::string_view report, std::string_view expectation, bool passed) {
   std::string_view body = report.substr(kHeader.size());
   size_t lines = 0;
   bool any_failed = false;
@@ -91,15 +90,14 @@ int64_t WidthOf(std::string_view raw_type, bool& number) {
     throw tester::WrongFieldTypeError(raw_type);
   }
   number = false;
-  const double width = tester::RoundHalfEven(tester::NumericPrefix(
-      tester::GetField(tester::GetField(raw_type, 2, "["), 1, "]")));
+  const double width = tester::RoundHalfEven(
+      tester::NumericPrefix(tester::GetField(tester::GetField(raw_type, 2, "["), 1, "]")));
   if (!(width >= INT32_MIN && width <= INT32_MAX)) throw tester::OverflowError();
   if (width < 0) throw tester::InvalidArgumentError();
   return static_cast<int64_t>(width);
 }
 
-bool ModelCompareFile(std::string_view dump, std::string_view expectation,
-                      std::string& report) {
+bool ModelCompareFile(std::string_view dump, std::string_view expectation, std::string& report) {
   if (expectation.substr(0, 3) == "\xEF\xBB\xBF") expectation.remove_prefix(3);
   if (const size_t at = expectation.find("VALOR:"); at != expectation.npos) {
     expectation.remove_prefix(at + 6);
@@ -117,9 +115,9 @@ bool ModelCompareFile(std::string_view dump, std::string_view expectation,
     const std::string_view value = tester::GetField(line, 2, ",");
     bool number;
     const int64_t width = WidthOf(raw_type, number);
-    const std::string_view found =
-        static_cast<size_t>(position - 1) < dump.size()
-            ? dump.substr(position - 1, width) : std::string_view();
+    const std::string_view found = static_cast<size_t>(position - 1) < dump.size()
+                                       ? dump.substr(position - 1, width)
+                                       : std::string_view();
     position += width;
     if (position > INT32_MAX) throw tester::OverflowError();
     std::string expected_text(value), found_text(found);

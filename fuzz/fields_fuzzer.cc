@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   count = tester::FieldCount(text, delimiter);
   Require(static_cast<size_t>(count) == fields.size());
   // Within the limits no field number raises, and each one names its field.
-  Require(tester::GetField(text, n, delimiter) ==
-          fields[std::clamp(n, 1, count) - 1]);
+  Require(tester::GetField(text, n, delimiter) == fields[std::clamp(n, 1, count) - 1]);
   Require(tester::GetField(text, count, delimiter) == fields.back());
   if (!delimiter.empty() && !HasLetter(delimiter)) {
     std::string joined(fields[0]);

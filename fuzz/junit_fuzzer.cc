@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   junit.TestDone(result);
   const std::string document = junit.Document(tester::BatchCounts{}, {"t", "h", 0});
 
-  xmlDoc* parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()),
-                                 "junit.xml", nullptr,
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDoc* parsed =
+      xmlReadMemory(document.data(), static_cast<int>(document.size()), "junit.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   Require(parsed != nullptr);
   xmlNode* root = xmlDocGetRootElement(parsed);
   Require(CountElements(root, "testcase") == 1);

@@ -11,8 +11,8 @@
 namespace {
 
 bool IsNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= '0' && c <= '9') || c == '_' || c == '.';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '.';
 }
 bool IsSkipChar(char c) { return c == '/' || c == 't'; }
 
@@ -25,10 +25,12 @@ size_t RunLength(std::string_view text, size_t from, Member member) {
 
 std::string Block(std::string_view name) {
   const std::string n(name);
-  return "torv9-as " + n + " -o temp.out  \n"
+  return "torv9-as " + n +
+         " -o temp.out  \n"
          "torv9-ld temp.out -o t.map -Ttext 0x20\n"
          "/user/diro/torv9/source/torv9-simu -miu.ma -o \n"
-         "cp memory.dmp /mnt/dos/temp/registros/beq/solve/" + n + ".map \n";
+         "cp memory.dmp /mnt/dos/temp/registros/beq/solve/" +
+         n + ".map \n";
 }
 
 // Longest match wins; between equally long matches the skip rule does.

@@ -20,7 +20,8 @@ constexpr bool StandsBetweenSingleQuotes(const char* text) {
   }
   return true;
 }
-static_assert(StandsBetweenSingleQuotes(kJobScript), "the job script must read alike in every shell");
+static_assert(StandsBetweenSingleQuotes(kJobScript),
+              "the job script must read alike in every shell");
 
 /* Every job line around the name: before it the call, after it the
    script and the lab folder. */
@@ -33,8 +34,10 @@ static bool refused_words = false;
 static std::string SingleQuoted(const char* text) {
   std::string quoted = "'";
   for (; *text != '\0'; ++text) {
-    if (*text == '\'') quoted += "'\\''";
-    else quoted += *text;
+    if (*text == '\'')
+      quoted += "'\\''";
+    else
+      quoted += *text;
   }
   return quoted + "'";
 }
@@ -44,8 +47,7 @@ static std::string SingleQuoted(const char* text) {
    to see than the physical one behind a symbolic link. */
 static char* LogicalFolder(void) {
   const char* pwd = getenv("PWD");
-  if (pwd == NULL || pwd[0] != '/' || strstr(pwd, "/./") != NULL ||
-      strstr(pwd, "/../") != NULL) {
+  if (pwd == NULL || pwd[0] != '/' || strstr(pwd, "/./") != NULL || strstr(pwd, "/../") != NULL) {
     return NULL;
   }
   const size_t length = strlen(pwd);
@@ -75,8 +77,10 @@ bool StartJobList() {
     job_prefix = std::string("sh -c 'eval \"$1\"' ");
     job_suffix = std::string(" '") + kJobScript + "' " + SingleQuoted(folder) + "\n";
   } else {
-    fprintf(stderr, "scriptgen: the current folder's path holds a line feed, and a job list "
-            "has one job a line: %s\n", folder);
+    fprintf(stderr,
+            "scriptgen: the current folder's path holds a line feed, and a job list "
+            "has one job a line: %s\n",
+            folder);
   }
   free(folder);
   return one_line;

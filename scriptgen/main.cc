@@ -35,7 +35,8 @@ static const char kUsage[] =
     "Reads assembly source names (NAME.s) on standard input and writes the\n"
     "shell script that assembles, links and simulates each one with torv9-as,\n"
     "torv9-ld and torv9-simu and copies its memory dump to the shared folder\n"
-    "as " SCRIPTGEN_SHARED_FOLDER "/NAME.map. Every other byte of the\n"
+    "as " SCRIPTGEN_SHARED_FOLDER
+    "/NAME.map. Every other byte of the\n"
     "input is copied through.\n"
     "\n"
     "  --job-list  write instead one line a name: a command that runs that one\n"
@@ -91,10 +92,16 @@ static Request ReadOptions(int argc, char** argv) {
   opterr = 0;
   for (int option; (option = getopt_long(argc, argv, "", kOptions, NULL)) != -1;) {
     switch (option) {
-      case kHelpOption: return kShowHelp;
-      case kVersionOption: return kShowVersion;
-      case kJobListOption: request = kWriteJobs; break;
-      default: RefuseOption(argv[optind - 1]); return kRefuse;
+      case kHelpOption:
+        return kShowHelp;
+      case kVersionOption:
+        return kShowVersion;
+      case kJobListOption:
+        request = kWriteJobs;
+        break;
+      default:
+        RefuseOption(argv[optind - 1]);
+        return kRefuse;
     }
   }
   return request;

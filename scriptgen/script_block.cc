@@ -12,8 +12,8 @@ void WriteBlock(FILE* out, const char* name, size_t length) {
   static const char kBefore[] = "torv9-as ";
   static const char kBetween[] =
       " -o temp.out  \n"
-      "torv9-ld temp.out -o t.map -Ttext 0x20\n"
-      SCRIPTGEN_SIMULATOR " -miu.ma -o \n"
+      "torv9-ld temp.out -o t.map -Ttext 0x20\n" SCRIPTGEN_SIMULATOR
+      " -miu.ma -o \n"
       "cp memory.dmp " SCRIPTGEN_SHARED_FOLDER "/";
   static const char kAfter[] = ".map \n";
   static char block[1024];

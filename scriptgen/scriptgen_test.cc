@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,8 +60,7 @@ int ExitStatusOf(pid_t child) {
 // Starts scriptgen with the given standard input and output paths (an empty
 // output path leaves standard output closed), arguments and current folder.
 Outcome RunWith(const std::string& in_path, const std::string& out_path,
-                const std::vector<std::string>& arguments = {},
-                const std::string& folder = ".") {
+                const std::vector<std::string>& arguments = {}, const std::string& folder = ".") {
   const std::string err_path = TempPath("err");
   std::vector<char*> argv{const_cast<char*>("scriptgen")};
   for (const std::string& argument : arguments) {
@@ -92,8 +91,7 @@ Outcome RunWith(const std::string& in_path, const std::string& out_path,
   return run;
 }
 
-Outcome RunOn(const std::string& input,
-              const std::vector<std::string>& arguments = {},
+Outcome RunOn(const std::string& input, const std::vector<std::string>& arguments = {},
               const std::string& folder = ".") {
   const std::string in_path = TempPath("in");
   std::ofstream(in_path, std::ios::binary) << input;
@@ -101,10 +99,12 @@ Outcome RunOn(const std::string& input,
 }
 
 std::string Block(const std::string& name) {
-  return "torv9-as " + name + " -o temp.out  \n"
+  return "torv9-as " + name +
+         " -o temp.out  \n"
          "torv9-ld temp.out -o t.map -Ttext 0x20\n"
          "/user/diro/torv9/source/torv9-simu -miu.ma -o \n"
-         "cp memory.dmp /mnt/dos/temp/registros/beq/solve/" + name + ".map \n";
+         "cp memory.dmp /mnt/dos/temp/registros/beq/solve/" +
+         name + ".map \n";
 }
 
 TEST(ScriptgenTest, WritesABlockPerNameAndCopiesTheRest) {
@@ -170,16 +170,13 @@ TEST(ScriptgenTest, UnreadableInputIsFatal) {
 TEST(ScriptgenTest, FailedWritesAreReportedNotHidden) {
   const std::string in_path = TempPath("in");
   std::ofstream(in_path, std::ios::binary) << "a.s\nb.s\n";
-  for (const std::vector<std::string>& mode :
-       {std::vector<std::string>{}, {"--job-list"}}) {
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"--job-list"}}) {
     SCOPED_TRACE(mode.empty() ? "script" : "job list");
     const Outcome full = RunWith(in_path, "/dev/full", mode);
-    EXPECT_EQ(full.err,
-              "scriptgen: error writing standard output: No space left on device\n");
+    EXPECT_EQ(full.err, "scriptgen: error writing standard output: No space left on device\n");
     EXPECT_EQ(full.status, 2);
     const Outcome closed = RunWith(in_path, "", mode);
-    EXPECT_EQ(closed.err,
-              "scriptgen: error writing standard output: Bad file descriptor\n");
+    EXPECT_EQ(closed.err, "scriptgen: error writing standard output: Bad file descriptor\n");
     EXPECT_EQ(closed.status, 2);
   }
 }
@@ -249,8 +246,7 @@ TEST(ScriptgenTest, MemoryDoesNotGrowWithTheInput) {
   const long large = PeakKilobytesFiltering(100);
   ASSERT_GT(small, 0);
   ASSERT_GT(large, 0);
-  EXPECT_LT(large - small, 4096) << small << " KB for 1 MB, " << large
-                                 << " KB for 100 MB";
+  EXPECT_LT(large - small, 4096) << small << " KB for 1 MB, " << large << " KB for 100 MB";
 }
 
 TEST(ScriptgenTest, AnswersHelpAndVersionAndIgnoresOtherWords) {
@@ -346,7 +342,10 @@ TEST(ScriptgenTest, JobListHasALineForEveryName) {
       {"dir/a.s t/b.s c.s", {"c.s"}, {"dir/a.s", "t/b.s"}},
       {"suma_a\xc3\xb1o.s b.s", {"b.s"}, {"suma_a\xc3\xb1o.s"}},
       {" ,;-\n\t", {}, {",;-"}},
-      {"a\x01" "b\\.s\x7f", {}, {"a\\x01b\\x5c.s\\x7f"}},
+      {"a\x01"
+       "b\\.s\x7f",
+       {},
+       {"a\\x01b\\x5c.s\\x7f"}},
       {".", {"."}, {}},
       {std::string(40000, 'n') + ".s", {std::string(40000, 'n') + ".s"}, {}},
   };
@@ -362,8 +361,8 @@ TEST(ScriptgenTest, JobListHasALineForEveryName) {
     EXPECT_TRUE(jobs.out.empty() || jobs.out.back() == '\n');
     std::string complaints;
     for (const std::string& word : c.refused) {
-      complaints += "scriptgen: refused '" + word +
-                    "': a test's name holds only letters, digits, _ and .\n";
+      complaints +=
+          "scriptgen: refused '" + word + "': a test's name holds only letters, digits, _ and .\n";
     }
     EXPECT_EQ(jobs.err, complaints);
     EXPECT_EQ(jobs.status, c.refused.empty() ? 0 : 1);
@@ -382,12 +381,9 @@ TEST(ScriptgenTest, JobLinesNameTheFolderAsTheUserReachesIt) {
     std::string pwd;
     std::string named;
   } cases[] = {
-      {link, link},
-      {real, real},
-      {link + "/.", real},
-      {link + "/../" + std::filesystem::path(link).filename().string(), real},
-      {"relative", real},
-      {"/", real},
+      {link, link},        {real, real},
+      {link + "/.", real}, {link + "/../" + std::filesystem::path(link).filename().string(), real},
+      {"relative", real},  {"/", real},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pwd);
@@ -409,8 +405,10 @@ TEST(ScriptgenTest, JobLinesNameTheFolderTheyWereMadeIn) {
   std::filesystem::create_directory(broken);
   const Outcome run = RunOn("a.s\n", {"--job-list"}, broken);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "scriptgen: the current folder's path holds a line feed, and a job "
-                     "list has one job a line: " + broken + "\n");
+  EXPECT_EQ(run.err,
+            "scriptgen: the current folder's path holds a line feed, and a job "
+            "list has one job a line: " +
+                broken + "\n");
   EXPECT_EQ(run.status, 2);
 }
 

@@ -4,7 +4,7 @@
 #   directive), following what each sources;
 # - clang-tidy (.clang-tidy) over the compile database of a clang build of
 #   every target, tests, fuzzers and benchmarks included, in build-lint/;
-# - with LINT_FORMAT=1, clang-format (.clang-format) on every C++ file.
+# - clang-format (.clang-format) on every C++ file.
 # Only tracked files are read: generated code stays out.
 # Usage: bash scripts/lint.sh
 set -euo pipefail
@@ -75,6 +75,6 @@ lint_cpp() {
 
 start=$SECONDS
 lint_shell
-if [ "${LINT_FORMAT:-0}" = 1 ]; then lint_format; fi
+lint_format
 lint_cpp
 echo "lint: clean in $((SECONDS - start)) s"

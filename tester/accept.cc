@@ -99,8 +99,9 @@ Refusal ReadBackError(const Error& error, std::string_view new_text,
   }
   for (const AcceptedValue& value : values) {
     if (value.new_value.find(kValuesStart) != std::string::npos) {
-      return Refusal{value.file_line, kWouldNotPass + "the text found holds VALOR:, where the "
-                                                      "values would start anew (" +
+      return Refusal{value.file_line, kWouldNotPass +
+                                          "the text found holds VALOR:, where the "
+                                          "values would start anew (" +
                                           error.description + ")"};
     }
   }
@@ -158,8 +159,8 @@ std::optional<Refusal> ReadBack(ByteSource& dump, std::string_view new_text,
   try {
     CheckEachLine(dump, new_text, 0, [&](const LineOutcome& outcome) {
       if (outcome.passed || refusal) return;
-      refusal = Refusal{outcome.line->file_line,
-                        "with the values found this line would still not pass"};
+      refusal =
+          Refusal{outcome.line->file_line, "with the values found this line would still not pass"};
     });
   } catch (const Error& error) {
     return ReadBackError(error, new_text, values);
@@ -213,8 +214,8 @@ std::string ChangeLines(const std::string& path, const std::vector<AcceptedValue
   std::string lines;
   for (const AcceptedValue& value : values) {
     lines += TerminalText(path + ":" + std::to_string(value.file_line) + ": " +
-                          std::string(TrimSpaces(value.type)) + " " +
-                          std::string(value.old_value) + " -> " + value.new_value) +
+                          std::string(TrimSpaces(value.type)) + " " + std::string(value.old_value) +
+                          " -> " + value.new_value) +
              "\n";
   }
   return lines;
@@ -268,8 +269,8 @@ std::optional<Refusal> Disagreement(const std::vector<ReaderAcceptance>& readers
       found += (found.empty() ? "" : ", ") + one.reader->name + " " +
                std::string(ValueAt(one, file_line, old_value));
     }
-    return Refusal{file_line, "the tests that share this expectation found different values (" +
-                                  found + ")"};
+    return Refusal{file_line,
+                   "the tests that share this expectation found different values (" + found + ")"};
   }
   return std::nullopt;
 }
@@ -280,8 +281,9 @@ std::vector<Refusal> AcceptOne(const System& system, ResultFiles& results,
                                const ReadExpectation& file, bool dry_run, int32_t& values) {
   const FileContent expectation = ReadAll(*OpenExisting(system.files, file.path));
   if (Utf16OrderOf(expectation.view()) != Utf16Order::kNone) {
-    return {Refusal{0, "the file is UTF-16 (Notepad's \"Unicode\"), which acceptance does not "
-                       "write; saved as UTF-8 it can be accepted"}};
+    return {Refusal{0,
+                    "the file is UTF-16 (Notepad's \"Unicode\"), which acceptance does not "
+                    "write; saved as UTF-8 it can be accepted"}};
   }
   std::vector<ReaderAcceptance> readers;
   for (const Reader& reader : file.readers) {

@@ -83,10 +83,10 @@ class AcceptanceCandidates : public BatchObserver {
   int32_t unchecked() const { return unchecked_; }
 
  private:
-  std::vector<ReadExpectation> read_;  // in the order the log first names them
-  std::vector<bool> wanted_;           // of each of read_
+  std::vector<ReadExpectation> read_;    // in the order the log first names them
+  std::vector<bool> wanted_;             // of each of read_
   std::map<std::string, size_t> index_;  // of a path in read_
-  std::set<std::string> failed_;       // names of tests whose check failed
+  std::set<std::string> failed_;         // names of tests whose check failed
   int32_t unchecked_ = 0;
 };
 

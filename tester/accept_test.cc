@@ -38,7 +38,8 @@ void ExpectAccepted(const std::vector<AcceptCase>& cases) {
     SCOPED_TRACE(c.name);
     const std::string accepted = Accepted(c.dump, c.expectation);
     if (c.accepted.rfind("refused: ", 0) == 0 && c.accepted.back() == '*') {
-      EXPECT_EQ(accepted.substr(0, c.accepted.size() - 1), c.accepted.substr(0, c.accepted.size() - 1));
+      EXPECT_EQ(accepted.substr(0, c.accepted.size() - 1),
+                c.accepted.substr(0, c.accepted.size() - 1));
     } else {
       EXPECT_EQ(accepted, c.accepted);
     }
@@ -51,7 +52,8 @@ void ExpectAccepted(const std::vector<AcceptCase>& cases) {
 const std::string kCutOff =
     "refused: the field runs past the end of the dump: nothing is taken from a cut-off dump";
 const std::string kWouldNotPass = "refused: with the values found the expectation would not pass: ";
-const std::string kPastTheLimit = kWouldNotPass +
+const std::string kPastTheLimit =
+    kWouldNotPass +
     "this line would end past position 32766, the furthest a line of an expectation reaches "
     "(Overflow)";
 
@@ -61,10 +63,11 @@ TEST(AcceptValuesTest, OnlyTheValuesThatFailOrWaitChange) {
       {"hexadecimal keeps its digits", "VALO\x2A", "INT8,0X1F", "INT8,0X2A"},
       {"and grows when it must", std::string("VALO\x01\x00", 6), "INT16,0X00FF", "INT16,0X0100"},
       {"hexadecimal in capitals", "VALO\xAB", "INT8,0x01", "INT8,0xAB"},
-      {"a passing line stays as written", "VALO\x07\x08", "INT8,0X07\r\nINT8,9", "INT8,0X07\r\nINT8,8"},
+      {"a passing line stays as written", "VALO\x07\x08", "INT8,0X07\r\nINT8,9",
+       "INT8,0X07\r\nINT8,8"},
       {"NOCHECK stays", "VALO\x07\x08", "INT8,NOCHECK\nINT8,1\n", "INT8,NOCHECK\nINT8,8\n"},
-      {"text before VALOR: and types as written", "VALOab",
-       "test ab\r\nVALOR:  ascii[2] ,xy", "test ab\r\nVALOR:  ascii[2] ,ab"},
+      {"text before VALOR: and types as written", "VALOab", "test ab\r\nVALOR:  ascii[2] ,xy",
+       "test ab\r\nVALOR:  ascii[2] ,ab"},
       {"third fields stay", "VALO\x05", "INT8,4,comment,more", "INT8,5,comment,more"},
       {"placeholders in a passing test", std::string("VALO\x00\x00\x00\x07hello!", 14),
        "VALOR:INT32,?\r\nASCII[6],?", "VALOR:INT32,7\r\nASCII[6],hello!"},
@@ -95,7 +98,8 @@ TEST(AcceptValuesTest, OnlyAValuesOwnBytesChange) {
       {"CR line ends: one line", "VALO\7\10\11", "VALOR:INT8,5\rINT8,6\rINT8,7\r",
        "refused: the line holds a CR, so where its value ends is unclear "
        "(lines end at LF or CR LF; a file of CR line ends is one line)"},
-      {"no number", "VALO\x07", "INT8,abc", "refused: its value has no clear extent (INT8 value 'abc' holds no number: it is read "
+      {"no number", "VALO\x07", "INT8,abc",
+       "refused: its value has no clear extent (INT8 value 'abc' holds no number: it is read "
        "as 0)"},
       {"NOCHECK with a blank", "VALO\x07", "INT8,NOCHECK ",
        "refused: its value has no clear extent (INT8 value 'NOCHECK ' holds no number: it is "
@@ -113,8 +117,10 @@ TEST(AcceptValuesTest, ATestIsAcceptedWholeOrNotAtAll) {
       {"a field past the end", "VALO\x01", "INT8,1\nINT16,?", kCutOff},
       {"a text past the end", "VALOab", "ASCII[3],abc", kCutOff},
       {"a passing line on a cut-off dump", "VALO\7\1", "INT8,5\nINT32,1", kCutOff},
-      {"one refused line keeps the others", "VALO\x07\x08", "INT8,1\nINT8,x", "refused: its value has no clear extent (INT8 value 'x'*"},
-      {"a cut-off dump with nothing to change is left alone", "VALO\x07", "INT8,7\nINT8,0", "INT8,7\nINT8,0"},
+      {"one refused line keeps the others", "VALO\x07\x08", "INT8,1\nINT8,x",
+       "refused: its value has no clear extent (INT8 value 'x'*"},
+      {"a cut-off dump with nothing to change is left alone", "VALO\x07", "INT8,7\nINT8,0",
+       "INT8,7\nINT8,0"},
   });
 }
 
@@ -180,14 +186,15 @@ TEST_F(AcceptCommandTest, RewritesWhatFailedAfterAnOrdinaryRun) {
   const int plain_status = CommandLineMain(plain, {"-q", "d!*!run.log"});
   EXPECT_EQ(plain_status, kExitSomeNotPassed);
   EXPECT_EQ(CommandLineMain(fake_, {"-q", "--accept", "d!*!run.log"}), kExitAllPassed);
-  EXPECT_EQ(fake_.disk.files["run.log"], plain.disk.files["run.log"]) << "the run is as without --accept";
+  EXPECT_EQ(fake_.disk.files["run.log"], plain.disk.files["run.log"])
+      << "the run is as without --accept";
   EXPECT_EQ(fake_.disk.files["d\\a.dif"], plain.disk.files["d\\a.dif"]);
   EXPECT_EQ(fake_.disk.files["d\\a.tst"], "INT8,40");
   EXPECT_EQ(fake_.disk.files["d\\b.tst"], "INT8,1");
   EXPECT_EQ(fake_.disk.files["d\\c.tst"], "INT8,7");
   EXPECT_NE(fake_.display.summary_shown.find("d\\a.tst:1: INT8 42 -> 40\n"
-                                     "d\\c.tst:1: INT8 ? -> 7\n"
-                                     "accepted: 2 values in 2 expectation files\n"),
+                                             "d\\c.tst:1: INT8 ? -> 7\n"
+                                             "accepted: 2 values in 2 expectation files\n"),
             std::string::npos)
       << fake_.display.summary_shown;
 }
@@ -236,7 +243,11 @@ TEST_F(AcceptCommandTest, AWaitingValueWithBlanksIsFilledWithTheBlanksKept) {
 
 TEST_F(AcceptCommandTest, AUtf16ExpectationIsRefusedWithTheReason) {
   using namespace std::string_literals;
-  const std::string utf16 = "\xFF\xFE" "I\0N\0T\0" "8\0,\0" "1\0"s;
+  const std::string utf16 =
+      "\xFF\xFE"
+      "I\0N\0T\0"
+      "8\0,\0"
+      "1\0"s;
   fake_.disk.AddTest("a", "VALO\x07", utf16);
   EXPECT_EQ(CommandLineMain(fake_, {"-q", "--accept", "d!*!run.log"}), kExitSomeNotPassed);
   EXPECT_EQ(fake_.disk.files["d\\a.tst"], utf16);
@@ -256,9 +267,9 @@ TEST_F(AcceptCommandTest, ADryRunSaysWhatWouldChangeAndChangesNothing) {
   fake_.disk.AddTest("notst", "VALO\x28", "");
   fake_.disk.files.erase("d\\notst.tst");
   const auto files_before = fake_.disk.files;
-  EXPECT_EQ(CommandLineMain(fake_, {"--accept", "--dry-run", "-q", "--junit", "r.xml",
-                                    "d!*!run.log"}),
-            kExitSomeNotPassed)
+  EXPECT_EQ(
+      CommandLineMain(fake_, {"--accept", "--dry-run", "-q", "--junit", "r.xml", "d!*!run.log"}),
+      kExitSomeNotPassed)
       << "the status of the run as it stands";
   EXPECT_EQ(fake_.disk.files, files_before)
       << "no report, log block, JUnit file, empty dump or expectation";
@@ -292,9 +303,9 @@ TEST_F(AcceptCommandTest, ADryRunFailsWhereTheRunCouldNotWrite) {
     fake.disk.AddTest("a", "VALO\x28", "INT8,42");
     fake.disk.broken.insert(c.broken);
     const auto files_before = fake.disk.files;
-    EXPECT_EQ(CommandLineMain(fake, {"--accept", "--dry-run", "-q", "--junit", "r.xml",
-                                     "d!*!run.log"}),
-              kExitTrouble);
+    EXPECT_EQ(
+        CommandLineMain(fake, {"--accept", "--dry-run", "-q", "--junit", "r.xml", "d!*!run.log"}),
+        kExitTrouble);
     EXPECT_EQ(fake.display.errors_shown, c.error);
     EXPECT_EQ(fake.display.summary_shown.find(c.not_said), std::string::npos)
         << fake.display.summary_shown;
@@ -326,16 +337,16 @@ TEST_F(AcceptCommandTest, RefusalsLeaveTheFileAndFailTheRun) {
   EXPECT_EQ(fake_.disk.files["d\\link.tst"], "INT8,42");
   EXPECT_EQ(fake_.disk.files["d\\short.tst"], "INT8,41\r\nINT32,?");
   const std::string shown = fake_.display.summary_shown;
-  for (const char* line :
-       {"d\\link.tst: not accepted: 'd\\link.tst' is a symbolic link\n",
-        "d\\hard.tst: not accepted: 'd\\hard.tst' has 2 hard links\n",
-        "d\\ro.tst: not accepted: 'd\\ro.tst' is read-only\n",
-        "d\\short.tst:2: not accepted: the field runs past the end",
-        "accepted: 0 values in 0 expectation files\n"}) {
+  for (const char* line : {"d\\link.tst: not accepted: 'd\\link.tst' is a symbolic link\n",
+                           "d\\hard.tst: not accepted: 'd\\hard.tst' has 2 hard links\n",
+                           "d\\ro.tst: not accepted: 'd\\ro.tst' is read-only\n",
+                           "d\\short.tst:2: not accepted: the field runs past the end",
+                           "accepted: 0 values in 0 expectation files\n"}) {
     EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
   }
   EXPECT_EQ(shown.find(" -> "), std::string::npos) << "no change line for a refused file";
-  for (const std::string& event : fake_.disk.events) EXPECT_EQ(event.rfind("replace", 0), std::string::npos);
+  for (const std::string& event : fake_.disk.events)
+    EXPECT_EQ(event.rfind("replace", 0), std::string::npos);
 }
 
 }  // namespace

@@ -157,11 +157,16 @@ class Batch {
 
   int32_t& CounterOf(Outcome outcome) {
     switch (outcome) {
-      case Outcome::kPassed: return counts_.passed;
-      case Outcome::kDifferences: return counts_.differences;
-      case Outcome::kNoDump: return counts_.no_map;
-      case Outcome::kNoExpectation: return counts_.no_expectation;
-      case Outcome::kError: break;
+      case Outcome::kPassed:
+        return counts_.passed;
+      case Outcome::kDifferences:
+        return counts_.differences;
+      case Outcome::kNoDump:
+        return counts_.no_map;
+      case Outcome::kNoExpectation:
+        return counts_.no_expectation;
+      case Outcome::kError:
+        break;
     }
     return counts_.errors;
   }
@@ -296,8 +301,8 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
       TellEach(observers, [](BatchObserver& observer) { observer.BatchEnded(); });
       return outcome;
     }
-    const LogRescue rescue = RescueLogBlock(system.files, log_path, batch.log_text(),
-                                            settings.standard_output_free);
+    const LogRescue rescue =
+        RescueLogBlock(system.files, log_path, batch.log_text(), settings.standard_output_free);
     system.display.ShowErrors(LogFailureMessages(system, error, rescue));
     outcome.log_failed = true;
   }

@@ -27,7 +27,7 @@ struct BatchOutcome {
   BatchCounts counts;
   bool listing_failed = false;  // the batch did not run; nothing was written
   bool log_failed = false;
-  int32_t warnings = 0;         // doubts about expectation lines
+  int32_t warnings = 0;  // doubts about expectation lines
 };
 
 // A warning as compilers write them, for editors to jump to:

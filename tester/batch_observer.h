@@ -27,7 +27,7 @@ struct TestResult {
   // One per log line, in log order: a failed check whose report could not
   // be written has two.
   std::vector<Verdict> verdicts;
-  std::string report;  // the difference report, when the check failed
+  std::string report;       // the difference report, when the check failed
   std::string report_path;  // where it goes, when the check failed
   std::string dump_path;
   std::string expectation_path;  // the one read, when the dump was not empty

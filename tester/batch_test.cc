@@ -13,22 +13,31 @@
 namespace tester {
 namespace {
 
-std::string Summary(int errors, int no_map, int no_expectation,
-                    int differences, int passed, int total) {
+std::string Summary(int errors, int no_map, int no_expectation, int differences, int passed,
+                    int total) {
   return "\r\n\r\n\r\nTOTALES\r\n=======\r\n"
-         "Con error: \t\t\t" + std::to_string(errors) + "\r\n"
-         "Sin .s.map: \t\t\t" + std::to_string(no_map) + "\r\n"
-         "Sin .tst: \t\t\t" + std::to_string(no_expectation) + "\r\n"
-         "Con diferencia: \t\t" + std::to_string(differences) + "\r\n"
-         "TEST OK: \t\t\t" + std::to_string(passed) + "\r\n"
-         "Total: \t\t\t\t" + std::to_string(total) + "\r\n";
+         "Con error: \t\t\t" +
+         std::to_string(errors) +
+         "\r\n"
+         "Sin .s.map: \t\t\t" +
+         std::to_string(no_map) +
+         "\r\n"
+         "Sin .tst: \t\t\t" +
+         std::to_string(no_expectation) +
+         "\r\n"
+         "Con diferencia: \t\t" +
+         std::to_string(differences) +
+         "\r\n"
+         "TEST OK: \t\t\t" +
+         std::to_string(passed) +
+         "\r\n"
+         "Total: \t\t\t\t" +
+         std::to_string(total) + "\r\n";
 }
 
 class BatchTest : public ::testing::Test {
  protected:
-  BatchOutcome Run() {
-    return RunTests(fake_, "d", "*", "run.log", {&fake_.display.Progress()});
-  }
+  BatchOutcome Run() { return RunTests(fake_, "d", "*", "run.log", {&fake_.display.Progress()}); }
 
   FakeSystem fake_;
 };
@@ -78,9 +87,8 @@ TEST_F(BatchTest, ClosesTheExpectationBeforeTheDump) {
   fake_.disk.AddTest("a", "VALO\x01", "INT8,2");
   Run();
   const std::vector<std::string> expected = {
-      "list d *",          "open d\\a.s.map", "open d\\a.tst",
-      "write d\\a.dif",  "close d\\a.tst",
-      "close d\\a.s.map",
+      "list d *",       "open d\\a.s.map", "open d\\a.tst",
+      "write d\\a.dif", "close d\\a.tst",  "close d\\a.s.map",
   };
   EXPECT_EQ(fake_.disk.events, expected);
 }
@@ -116,13 +124,25 @@ TEST_F(BatchTest, LogWriteFailureSavesTheWholeBlockInTheFirstPlaceThatTakesIt) {
     std::string path;
     std::string told;
   } cases[] = {
-      {false, {}, Place::kStandardOutput, "",
+      {false,
+       {},
+       Place::kStandardOutput,
+       "",
        "the block meant for the log was written to standard output"},
-      {true, {}, Place::kFile, "run.log.recuperado",
+      {true,
+       {},
+       Place::kFile,
+       "run.log.recuperado",
        "the block meant for the log was saved to 'shown:run.log.recuperado'"},
-      {true, {"run.log.recuperado"}, Place::kFile, "tmp\\tester-log.recuperado",
+      {true,
+       {"run.log.recuperado"},
+       Place::kFile,
+       "tmp\\tester-log.recuperado",
        "the block meant for the log was saved to 'shown:tmp\\tester-log.recuperado'"},
-      {true, {"run.log.recuperado", "tmp\\tester-log.recuperado"}, Place::kNowhere, "",
+      {true,
+       {"run.log.recuperado", "tmp\\tester-log.recuperado"},
+       Place::kNowhere,
+       "",
        "the block meant for the log could not be saved anywhere: "
        "the results of this run are lost"},
   };
@@ -209,19 +229,29 @@ TEST_F(BatchTest, AVariantIsATestOfItsOwnThatMayShareAnExpectation) {
   } cases[] = {
       {"its own dump, the shared expectation",
        {{"d\\x.s.map", "VALO\x02"}, {"d\\x.v.s.map", "VALO\x01"}, {"d\\x.tst", "INT8,1"}},
-       "Archivo:x.v. TEST OK\r\n", "d\\x.tst", {}},
+       "Archivo:x.v. TEST OK\r\n",
+       "d\\x.tst",
+       {}},
       {"its own expectation before the shared one",
        {{"d\\x.v.s.map", "VALO\x01"}, {"d\\x.tst", "INT8,2"}, {"d\\x.v.tst", "INT8,1"}},
-       "Archivo:x.v. TEST OK\r\n", "d\\x.v.tst", {}},
+       "Archivo:x.v. TEST OK\r\n",
+       "d\\x.v.tst",
+       {}},
       {"a failing variant has a report of its own",
        {{"d\\x.v.s.map", "VALO\x01"}, {"d\\x.tst", "INT8,2"}},
-       "Archivo:x.v. HUBO DIFERENCIAS (ver archivo x.v.dif)\r\n", "d\\x.tst", {"d\\x.v.dif"}},
+       "Archivo:x.v. HUBO DIFERENCIAS (ver archivo x.v.dif)\r\n",
+       "d\\x.tst",
+       {"d\\x.v.dif"}},
       {"the base's dump is not the variant's",
        {{"d\\x.s.map", "VALO\x01"}, {"d\\x.tst", "INT8,1"}},
-       "Archivo:x.v con error. No se encontro .map\r\n", "", {"d\\x.v.s.map"}},
+       "Archivo:x.v con error. No se encontro .map\r\n",
+       "",
+       {"d\\x.v.s.map"}},
       {"with no expectation at all, the shared one is made",
        {{"d\\x.v.s.map", "VALO\x01"}},
-       "Archivo:x.v con error. No se encontro .tst\r\n", "d\\x.tst", {"d\\x.tst"}},
+       "Archivo:x.v con error. No se encontro .tst\r\n",
+       "d\\x.tst",
+       {"d\\x.tst"}},
   };
   for (const auto& c : cases) {
     FakeSystem fake;
@@ -266,8 +296,8 @@ TEST_F(BatchTest, WhatCannotBeMadeEmptyIsMissingAndADryRunMakesNothing) {
 }
 
 TEST_F(BatchTest, ALogThatIsAFileOfTheTestsIsRefusedBeforeAnyTest) {
-  for (const char* log : {"d\\a.tst", "d\\a.s.map", "d\\a.s", "d\\a.dif", "d\\b.v.s.map",
-                          "d\\b.tst"}) {
+  for (const char* log :
+       {"d\\a.tst", "d\\a.s.map", "d\\a.s", "d\\a.dif", "d\\b.v.s.map", "d\\b.tst"}) {
     FakeSystem fake;
     fake.disk.AddTest("a", "VALO\x01", "INT8,2");
     fake.disk.AddTest("b.v", "VALO\x01", "INT8,1");
@@ -350,10 +380,24 @@ TEST_F(BatchTest, AnErrorOfAnExpectationLineNamesTheLine) {
 
 TEST_F(BatchTest, AnExpectationSavedAsUtf16IsReadAsItsText) {
   using namespace std::string_literals;
-  fake_.disk.AddTest("le", "VALO\x0c" "caf\xC3\xA9", "\xFF\xFE" "I\0N\0T\0" "8\0,\0" "1\0" "2\0\r\0\n\0"
-                     "A\0S\0C\0I\0I\0[\0" "5\0]\0,\0c\0a\0f\0\xE9\0"s);
-  fake_.disk.AddTest("be", "VALO\x0c", "\xFE\xFF\0I\0N\0T\0" "8\0,\0" "1\0" "2"s);
-  fake_.disk.AddTest("odd", "VALO\x0c", "\xFF\xFE" "I\0N"s);
+  fake_.disk.AddTest("le",
+                     "VALO\x0c"
+                     "caf\xC3\xA9",
+                     "\xFF\xFE"
+                     "I\0N\0T\0"
+                     "8\0,\0"
+                     "1\0"
+                     "2\0\r\0\n\0"
+                     "A\0S\0C\0I\0I\0[\0"
+                     "5\0]\0,\0c\0a\0f\0\xE9\0"s);
+  fake_.disk.AddTest("be", "VALO\x0c",
+                     "\xFE\xFF\0I\0N\0T\0"
+                     "8\0,\0"
+                     "1\0"
+                     "2"s);
+  fake_.disk.AddTest("odd", "VALO\x0c",
+                     "\xFF\xFE"
+                     "I\0N"s);
   fake_.disk.AddTest("lone", "VALO\x0c", "\xFF\xFE\x3D\xD8"s);
   Run();
   EXPECT_EQ(fake_.disk.files["run.log"],
@@ -375,7 +419,8 @@ TEST_F(BatchTest, RunningOutOfMemoryEndsOnlyThatTest) {
   EXPECT_EQ(fake_.disk.files["run.log"],
             "Archivo:a. TEST OK\r\n"
             "Archivo:b con error. not enough memory to check this test\r\n"
-            "Archivo:c. TEST OK\r\n" + Summary(1, 0, 0, 0, 2, 3));
+            "Archivo:c. TEST OK\r\n" +
+                Summary(1, 0, 0, 0, 2, 3));
   EXPECT_EQ(ExitStatus(outcome), kExitSomeNotPassed);
 }
 
@@ -384,9 +429,10 @@ TEST_F(BatchTest, ANameTooLongToSplitEndsOnlyItsTest) {
   fake_.disk.listed.push_back(long_name);
   fake_.disk.AddTest("a", "VALO\x01", "INT8,1");
   Run();
-  EXPECT_EQ(fake_.disk.files["run.log"],
-            "Archivo:" + long_name + " con error. Overflow\r\n"
-            "Archivo:a. TEST OK\r\n" + Summary(1, 0, 0, 0, 1, 2));
+  EXPECT_EQ(fake_.disk.files["run.log"], "Archivo:" + long_name +
+                                             " con error. Overflow\r\n"
+                                             "Archivo:a. TEST OK\r\n" +
+                                             Summary(1, 0, 0, 0, 1, 2));
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ bool TextLinePasses(const ExpectedLine& line, const DumpField& found) {
 }
 
 LineOutcome JudgeText(const ExpectedLine& line, const DumpField& found) {
-  return LineOutcome{&line, TextLinePasses(line, found), false, found.size,
-                     0, 0, ValueForm::kNumber, found.bytes};
+  return LineOutcome{&line, TextLinePasses(line, found), false,      found.size, 0,
+                     0,     ValueForm::kNumber,          found.bytes};
 }
 
 // How a number's text reads is told only kWithForm, as only the warnings
@@ -59,8 +59,10 @@ LineOutcome JudgeNumber(const ExpectedLine& line, size_t found_size, Fixed found
   ValueForm form = ValueForm::kNumber;
   const Fixed expected = ExpectedNumber(line, kWithForm ? &form : nullptr);
   const bool unchecked = line.value == kNotChecked;
-  return LineOutcome{&line, NumberLinePasses(expected, found, unchecked), unchecked,
-                     found_size, expected, found, form, {}};
+  return LineOutcome{&line,     NumberLinePasses(expected, found, unchecked),
+                     unchecked, found_size,
+                     expected,  found,
+                     form,      {}};
 }
 
 Fixed TakeNumber(const ExpectedLine& line, DumpStream& dump, size_t& found_size) {
@@ -98,13 +100,13 @@ template <bool kWithWarnings>
 }
 
 [[gnu::noinline, gnu::cold]] void WarnAboutUsualNumber(const ExpectedLine& line, size_t found_size,
-                                                      Fixed found,
-                                                      std::vector<LineWarning>& warnings) {
+                                                       Fixed found,
+                                                       std::vector<LineWarning>& warnings) {
   AddWarnings(JudgeNumber<true>(line, found_size, found), warnings);
 }
 
 [[gnu::noinline, gnu::cold]] void WarnAboutText(const ExpectedLine& line, const DumpField& found,
-                                               std::vector<LineWarning>& warnings) {
+                                                std::vector<LineWarning>& warnings) {
   AddWarnings(JudgeText(line, found), warnings);
 }
 
@@ -114,8 +116,7 @@ template <bool kWithWarnings>
 // usual value is a whole number and nothing else, so of IsSound's rule only
 // WholeNumberLineIsSound is left to ask.
 template <bool kWithWarnings>
-bool CheckQuickly(const ExpectedLine& line, DumpStream& dump,
-                           std::vector<LineWarning>* warnings) {
+bool CheckQuickly(const ExpectedLine& line, DumpStream& dump, std::vector<LineWarning>* warnings) {
   if (!line.field.is_number) {
     const DumpField found =
         dump.Take(line.field.width, std::max(line.value.size(), kShownInColumn));
@@ -151,9 +152,8 @@ template <bool kWithReport, bool kWithWarnings>
   DumpStream dump(source, block_size);
   bool passed = true;
   while (lines.Next(line)) {
-    const bool line_passed =
-        kWithReport ? CheckAndReport(line, dump, *report)
-                    : CheckQuickly<kWithWarnings>(line, dump, warnings);
+    const bool line_passed = kWithReport ? CheckAndReport(line, dump, *report)
+                                         : CheckQuickly<kWithWarnings>(line, dump, warnings);
     passed = line_passed && passed;
   }
   return passed;
@@ -162,10 +162,10 @@ template <bool kWithReport, bool kWithWarnings>
 // Gives an error raised while a line was read or checked that line's
 // place; one that stops the reading before any line, the line at fault.
 [[gnu::noinline, gnu::cold]] void PlaceError(Error& error, const ExpectedLine& line,
-                                            PaddedView expectation) {
+                                             PaddedView expectation) {
   if (error.kind == ErrorKind::kFile) return;
-  error.file_line = line.file_line != 0 ? line.file_line
-                                        : LineEndingPastTheLimit(expectation.text());
+  error.file_line =
+      line.file_line != 0 ? line.file_line : LineEndingPastTheLimit(expectation.text());
 }
 
 // Made once for each use, so that a walk without a report or without
@@ -175,8 +175,8 @@ template <bool kWithReport, bool kWithWarnings>
                             std::string* report, std::vector<LineWarning>* warnings) {
   ExpectedLine line;
   try {
-    return CheckLines<kWithReport, kWithWarnings>(source, block_size, expectation, report,
-                                                  warnings, line);
+    return CheckLines<kWithReport, kWithWarnings>(source, block_size, expectation, report, warnings,
+                                                  line);
   } catch (Error& error) {
     PlaceError(error, line, expectation);
     throw;
@@ -185,8 +185,7 @@ template <bool kWithReport, bool kWithWarnings>
 
 }  // namespace
 
-bool CompareFile(ByteSource& dump, PaddedView expectation, std::string& report,
-                 size_t block_size) {
+bool CompareFile(ByteSource& dump, PaddedView expectation, std::string& report, size_t block_size) {
   return Check<true, false>(dump, block_size, expectation, &report, nullptr);
 }
 
@@ -195,14 +194,14 @@ bool CompareFile(ByteSource& dump, std::string_view expectation, std::string& re
   return CompareFile(dump, PaddedText(expectation).view(), report, block_size);
 }
 
-bool CheckPasses(ByteSource& dump, PaddedView expectation,
-                 std::vector<LineWarning>* warnings, size_t block_size) {
+bool CheckPasses(ByteSource& dump, PaddedView expectation, std::vector<LineWarning>* warnings,
+                 size_t block_size) {
   if (warnings) return Check<false, true>(dump, block_size, expectation, nullptr, warnings);
   return Check<false, false>(dump, block_size, expectation, nullptr, nullptr);
 }
 
-bool CheckPasses(ByteSource& dump, std::string_view expectation,
-                 std::vector<LineWarning>* warnings, size_t block_size) {
+bool CheckPasses(ByteSource& dump, std::string_view expectation, std::vector<LineWarning>* warnings,
+                 size_t block_size) {
   return CheckPasses(dump, PaddedText(expectation).view(), warnings, block_size);
 }
 
@@ -230,8 +229,7 @@ bool CheckEachLine(ByteSource& source, PaddedView expectation, size_t keep_text,
   }
 }
 
-bool CompareFile(std::string_view dump, std::string_view expectation,
-                 std::string& report) {
+bool CompareFile(std::string_view dump, std::string_view expectation, std::string& report) {
   MemorySource source(dump);
   return CompareFile(source, expectation, report);
 }

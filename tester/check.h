@@ -30,15 +30,12 @@ bool CompareFile(ByteSource& dump, std::string_view expectation, std::string& re
 // that need the report only when the check fails. warnings, when given, gets
 // the doubts about the lines checked.
 bool CheckPasses(ByteSource& dump, PaddedView expectation,
-                 std::vector<LineWarning>* warnings = nullptr,
-                 size_t block_size = kDumpBlockSize);
+                 std::vector<LineWarning>* warnings = nullptr, size_t block_size = kDumpBlockSize);
 bool CheckPasses(ByteSource& dump, std::string_view expectation,
-                 std::vector<LineWarning>* warnings = nullptr,
-                 size_t block_size = kDumpBlockSize);
+                 std::vector<LineWarning>* warnings = nullptr, size_t block_size = kDumpBlockSize);
 
 // The same for a dump already in memory.
-bool CompareFile(std::string_view dump, std::string_view expectation,
-                 std::string& report);
+bool CompareFile(std::string_view dump, std::string_view expectation, std::string& report);
 bool CheckPasses(std::string_view dump, std::string_view expectation,
                  std::vector<LineWarning>* warnings = nullptr);
 

@@ -80,8 +80,8 @@ TEST(CompareFileTest, ChecksEveryLineAndReportsIt) {
        "1\t  INT8 \t\t7\t\t\t7\t\t\t \r\n"},
       {"uppercase hex", "VALO" + Bytes({0x1F}), "INT8,0X1F", true,
        "1\tINT8\t\t31\t\t\t31\t\t\t \r\n"},
-      {"space before hex takes decimal", "VALO" + Bytes({0x1F}), "INT8, 0X1F",
-       false, "1\tINT8\t\t0\t\t\t31\t\t\t***\r\n"},
+      {"space before hex takes decimal", "VALO" + Bytes({0x1F}), "INT8, 0X1F", false,
+       "1\tINT8\t\t0\t\t\t31\t\t\t***\r\n"},
       {"integers are unsigned", "VALO" + Bytes({0xFF}), "INT8,-1", false,
        "1\tINT8\t\t-1\t\t\t255\t\t\t***\r\n"},
       {"fraction never matches", "VALO" + Bytes({1}), "INT8,1.5", false,
@@ -96,8 +96,7 @@ TEST(CompareFileTest, ChecksEveryLineAndReportsIt) {
        "1\tASCII\t\t\t\t\t\t\t\t \r\n"},
       {"comma cuts the value", "VALOa,b", "ASCII[3],a,b", false,
        "1\tASCII[3]\ta\t\t\ta,b\t\t\t***\r\n"},
-      {"past the end reads empty", "VALO" + Bytes({1}),
-       "INT8,1\r\nINT32,0\r\nASCII[3],", true,
+      {"past the end reads empty", "VALO" + Bytes({1}), "INT8,1\r\nINT32,0\r\nASCII[3],", true,
        "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"
        "2\tINT32\t\t0\t\t\t0\t\t\t \r\n"
        "3\tASCII[3]\t\t\t\t\t\t\t \r\n"},
@@ -109,8 +108,8 @@ TEST(CompareFileTest, ChecksEveryLineAndReportsIt) {
        "2\tINT16\t\t2\t\t\t2\t\t\t \r\n"
        "3\tINT32\t\t4\t\t\t3\t\t\t***\r\n"
        "4\tASCII[3]\txyz\t\t\txyz\t\t\t \r\n"},
-      {"first marker counts", "VALO" + Bytes({1}) + "VALO" + Bytes({2}),
-       "INT8,1", true, "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"},
+      {"first marker counts", "VALO" + Bytes({1}) + "VALO" + Bytes({2}), "INT8,1", true,
+       "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"},
       {"LF ends a line as CR LF does", "VALO" + Bytes({1, 2}), "INT8,1\nINT8,5", false,
        "1\tINT8\t\t1\t\t\t1\t\t\t \r\n"
        "2\tINT8\t\t5\t\t\t2\t\t\t***\r\n"},
@@ -127,10 +126,9 @@ TEST(CompareFileTest, ChecksEveryLineAndReportsIt) {
        "1\tASCII[3]\ta\rb\t\t\ta\rb\t\t\t \r\n"},
       {"a CR before the final LF ends the line", "VALOab", "ASCII[2],ab\r\n", true,
        "1\tASCII[2]\tab\t\t\tab\t\t\t \r\n"},
-      {"long expected text cut", "VALO" + std::string(30, 'z'),
-       "ASCII[30]," + std::string(30, 'a'), false,
-       "1\tASCII[30]\t" + std::string(21, 'a') + "..." + std::string(21, 'z') +
-           "...***\r\n"},
+      {"long expected text cut", "VALO" + std::string(30, 'z'), "ASCII[30]," + std::string(30, 'a'),
+       false,
+       "1\tASCII[30]\t" + std::string(21, 'a') + "..." + std::string(21, 'z') + "...***\r\n"},
       {"text bytes kept as they are", "VALOa\tb", "ASCII[3],a\tb", true,
        "1\tASCII[3]\ta\tb\t\t\ta\tb\t\t\t \r\n"},
       {"width rounds half to even", "VALOabc", "ASCII[2.5],ab", true,
@@ -165,7 +163,8 @@ TEST(CompareFileTest, RaisesForMalformedExpectations) {
     std::string description;
     ErrorKind kind;
   } cases[] = {
-      {"INT8,1\r\n\r\n", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},  // one empty line
+      {"INT8,1\r\n\r\n", "Tipo de campo incorrecto ",
+       ErrorKind::kWrongFieldType},  // one empty line
       {"INT8,1\n\nINT8,1", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},
       {"VALOR:\r\nINT8,1", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},
       {"VALOR:\nINT8,1\n", "Tipo de campo incorrecto ", ErrorKind::kWrongFieldType},
@@ -182,7 +181,8 @@ TEST(CompareFileTest, RaisesForMalformedExpectations) {
       {"ASCII[2147483647],x", "Overflow", ErrorKind::kOverflow},  // the position passes 2^31 - 1
       {std::string(32766, ' ') + "\r\nINT8,1", "Overflow", ErrorKind::kOverflow},
       {std::string(32766, ' ') + "\nINT8,1", "Overflow", ErrorKind::kOverflow},
-      {"INT8,1" + std::string(32760, ' ') + "\n", "Overflow", ErrorKind::kOverflow},  // a final line end too
+      {"INT8,1" + std::string(32760, ' ') + "\n", "Overflow",
+       ErrorKind::kOverflow},  // a final line end too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expectation.substr(0, 40));

@@ -19,7 +19,8 @@ std::string LocalTimestamp() {
   const time_t now = time(nullptr);
   tm local;
   char text[32] = "";
-  if (localtime_r(&now, &local) != nullptr) strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  if (localtime_r(&now, &local) != nullptr)
+    strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
   return text;
 }
 

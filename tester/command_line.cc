@@ -125,10 +125,14 @@ std::string UnknownOption(const char* word) {
 }
 
 bool ReadColour(const std::string& value, CommandLine::Colour& colour) {
-  if (value == "auto") colour = CommandLine::Colour::kAuto;
-  else if (value == "always") colour = CommandLine::Colour::kAlways;
-  else if (value == "never") colour = CommandLine::Colour::kNever;
-  else return false;
+  if (value == "auto")
+    colour = CommandLine::Colour::kAuto;
+  else if (value == "always")
+    colour = CommandLine::Colour::kAlways;
+  else if (value == "never")
+    colour = CommandLine::Colour::kNever;
+  else
+    return false;
   return true;
 }
 
@@ -206,9 +210,10 @@ void AcceptAfterTheRun(const System& system, ResultFiles& results, const Command
   system.display.ShowSummary(run.Closing(line.dry_run));
   if (line.dry_run) return;
   rules.acceptance_refused = run.refused_files != 0;
-  rules.all_accepted = candidates.unchecked() == 0 &&
-                       std::all_of(candidates.failed().begin(), candidates.failed().end(),
-                                   [&run](const std::string& name) { return run.accepted.count(name) != 0; });
+  rules.all_accepted =
+      candidates.unchecked() == 0 &&
+      std::all_of(candidates.failed().begin(), candidates.failed().end(),
+                  [&run](const std::string& name) { return run.accepted.count(name) != 0; });
 }
 
 // Whether a result file written to path would land in standard output.
@@ -309,10 +314,10 @@ int RunBatch(const System& system, ResultFiles& results, const Surroundings& sur
                              JoinPath(system.files, parts.directory, parts.pattern) + ".s'");
   }
   rules.result_file_failed =
-      line.junit_path && !(line.dry_run ? CouldWrite(system, results, *line.junit_path)
-                                        : WriteJUnit(system, results, *line.junit_path,
-                                                     junit.Document(outcome.counts, run),
-                                                     junit.Permissions()));
+      line.junit_path &&
+      !(line.dry_run ? CouldWrite(system, results, *line.junit_path)
+                     : WriteJUnit(system, results, *line.junit_path,
+                                  junit.Document(outcome.counts, run), junit.Permissions()));
   std::string account = line.quiet ? summary.Warnings() : summary.Text(outcome);
   if (line.strict) account += StrictFailure(outcome.warnings);
   if (line.dry_run) {

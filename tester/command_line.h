@@ -17,9 +17,9 @@ struct CommandLine {
   Action action = Action::kRun;
   bool quiet = false;
   bool verbose = false;
-  bool strict = false;  // a doubt about an expectation line fails the run
-  bool accept = false;  // failing values and "?" taken from the dumps
-  bool dry_run = false; // with accept: say what would change, change nothing
+  bool strict = false;   // a doubt about an expectation line fails the run
+  bool accept = false;   // failing values and "?" taken from the dumps
+  bool dry_run = false;  // with accept: say what would change, change nothing
   enum class Colour { kAuto, kAlways, kNever };
   Colour colour = Colour::kAuto;
   std::optional<std::string> junit_path;
@@ -38,7 +38,7 @@ struct Surroundings {
   std::function<double()> clock;  // seconds that never go back
   std::string timestamp;          // when the run began: YYYY-MM-DDTHH:MM:SS, local
   std::string host_name;
-  bool no_color = false;          // NO_COLOR is set and not empty
+  bool no_color = false;  // NO_COLOR is set and not empty
 };
 
 // The Linux command line: options, the batch, the summary on standard error,

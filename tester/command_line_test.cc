@@ -97,9 +97,7 @@ TEST(CommandLineTest, WrongCommandLinesNameTheProblem) {
 
 class CommandLineMainTest : public ::testing::Test {
  protected:
-  int Run(const std::vector<std::string>& words) {
-    return CommandLineMain(fake_, words);
-  }
+  int Run(const std::vector<std::string>& words) { return CommandLineMain(fake_, words); }
 
   FakeSystem fake_;
 };
@@ -109,7 +107,9 @@ TEST_F(CommandLineMainTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(fake_.display.messages_shown, "tester " HARNESS_VERSION "\n");
   fake_.display.messages_shown.clear();
   EXPECT_EQ(Run({"-h"}), kExitAllPassed);
-  EXPECT_EQ(fake_.display.messages_shown.rfind("usage: tester [OPTION]... 'DIRECTORY!PATTERN!LOG'", 0), 0u);
+  EXPECT_EQ(
+      fake_.display.messages_shown.rfind("usage: tester [OPTION]... 'DIRECTORY!PATTERN!LOG'", 0),
+      0u);
   EXPECT_TRUE(fake_.disk.events.empty());
   EXPECT_TRUE(fake_.disk.files.empty());
 }
@@ -164,7 +164,9 @@ TEST_F(CommandLineMainTest, ColourWhereAskedAndWherePeopleExpectIt) {
     EXPECT_EQ(fake.disk.files["run.log"].find('\x1B'), std::string::npos) << "never in the log";
   }
   EXPECT_EQ(CommandLineMain(fake_, {"--color=sometimes", "d!*!run.log"}), kExitTrouble);
-  EXPECT_EQ(fake_.display.errors_shown.rfind("option '--color' takes auto, always or never, not 'sometimes'", 0), 0u);
+  EXPECT_EQ(fake_.display.errors_shown.rfind(
+                "option '--color' takes auto, always or never, not 'sometimes'", 0),
+            0u);
 }
 
 TEST_F(CommandLineMainTest, NoProgressWhenQuiet) {

@@ -56,7 +56,8 @@ bool AsksForHelp(const std::string& arguments) {
 std::string ArgumentProblem(const BatchArguments& parts, const std::string& arguments,
                             const PathKindQuery& kind) {
   const auto bangs = std::count(arguments.begin(), arguments.end(), '!');
-  if (bangs == 0) return "No existe ninguna carpeta ni prueba con ese nombre, y faltan el PATRON y el LOG.";
+  if (bangs == 0)
+    return "No existe ninguna carpeta ni prueba con ese nombre, y faltan el PATRON y el LOG.";
   if (bangs == 1) return parts.directory.empty() ? "Faltan la CARPETA y el LOG." : "Falta el LOG.";
   if (parts.directory.empty()) return "Falta la CARPETA.";
   if (parts.pattern.empty()) return "Falta el PATRON.";
@@ -67,7 +68,8 @@ std::string ArgumentProblem(const BatchArguments& parts, const std::string& argu
   // A typo in the LOG's folder would leave the reports written and the
   // block in %TEMP%: it is told before anything is written.
   const size_t separator = parts.log_path.find_last_of("\\/");
-  std::string log_folder = separator == std::string::npos ? "" : parts.log_path.substr(0, separator);
+  std::string log_folder =
+      separator == std::string::npos ? "" : parts.log_path.substr(0, separator);
   if (!log_folder.empty() && log_folder.back() == ':') log_folder += parts.log_path[separator];
   if (kind && !log_folder.empty() && kind(log_folder) != PathKind::kFolder) {
     return "No existe la carpeta del LOG '" + log_folder + "'.";
@@ -76,8 +78,8 @@ std::string ArgumentProblem(const BatchArguments& parts, const std::string& argu
 }
 
 void Refuse(const System& system, const std::string& arguments, const std::string& problem) {
-  system.display.ShowError("No se puede leer el argumento:\r\n" + arguments + "\r\n\r\n" +
-                           problem + "\r\n\r\n" + kForm);
+  system.display.ShowError("No se puede leer el argumento:\r\n" + arguments + "\r\n\r\n" + problem +
+                           "\r\n\r\n" + kForm);
 }
 
 void RefuseDropped(const System& system, const std::vector<std::string>& refused) {
@@ -102,8 +104,7 @@ struct OneBatch {
   std::function<bool(const std::string&)> selects;
 };
 
-int RunBatch(const System& system, const DesktopSurroundings& surroundings,
-             const OneBatch& batch) {
+int RunBatch(const System& system, const DesktopSurroundings& surroundings, const OneBatch& batch) {
   // The busy pointer is all the desktop shows while the batch runs.
   BatchSettings settings{&system.display.Progress()};
   settings.selects = batch.selects;
@@ -130,9 +131,9 @@ int RunDrop(const System& system, const DesktopSurroundings& surroundings, const
     const auto selects = [&](const std::string& name) {
       return DropSelects(system.files, dropped, name, surroundings.path_kind);
     };
-    status = std::max(status, RunBatch(system, surroundings,
-                                       {dropped.directory, dropped.pattern, dropped.log_path,
-                                        selects}));
+    status =
+        std::max(status, RunBatch(system, surroundings,
+                                  {dropped.directory, dropped.pattern, dropped.log_path, selects}));
   }
   return status;
 }
@@ -143,8 +144,8 @@ std::string Tail(const std::string& path, size_t most) {
 }
 
 std::string CountsText(const BatchCounts& counts) {
-  std::string text = "TEST OK: " + std::to_string(counts.passed) + " de " +
-                     std::to_string(counts.total);
+  std::string text =
+      "TEST OK: " + std::to_string(counts.passed) + " de " + std::to_string(counts.total);
   const std::pair<const char*, int32_t> others[] = {{"con diferencia", counts.differences},
                                                     {"con error", counts.errors},
                                                     {"sin .s.map", counts.no_map},
@@ -161,8 +162,8 @@ std::string CountsText(const BatchCounts& counts) {
 
 std::string DesktopUsage() { return std::string(kVersion) + "\n\n" + kUsage; }
 
-EndNotice EndNoticeOf(FileSystem& files, const BatchCounts& counts,
-                      const std::string& directory, const std::string& log_path) {
+EndNotice EndNoticeOf(FileSystem& files, const BatchCounts& counts, const std::string& directory,
+                      const std::string& log_path) {
   // A balloon holds 255 characters: long paths keep their ends.
   constexpr size_t kPathRoom = 80;
   const std::string log = files.PathToShow(log_path);

@@ -40,8 +40,8 @@ int DesktopMain(const System& system, const std::string& arguments,
 std::string DesktopUsage();
 
 // The notice of a batch that wrote its block to log_path.
-EndNotice EndNoticeOf(FileSystem& files, const BatchCounts& counts,
-                      const std::string& directory, const std::string& log_path);
+EndNotice EndNoticeOf(FileSystem& files, const BatchCounts& counts, const std::string& directory,
+                      const std::string& log_path);
 
 }  // namespace tester
 

@@ -20,8 +20,9 @@ TEST(DesktopTest, AStringThatCannotBeReadIsRefusedAndNothingIsWritten) {
     std::string arguments;
     std::string problem;
   } cases[] = {
-      {"C:\\pruebas", "No existe ninguna carpeta ni prueba con ese nombre, y faltan el PATRON "
-                    "y el LOG."},
+      {"C:\\pruebas",
+       "No existe ninguna carpeta ni prueba con ese nombre, y faltan el PATRON "
+       "y el LOG."},
       {"C:\\tests!add", "Falta el LOG."},
       {"C:\\tests!*", "Falta el LOG."},
       {"!add", "Faltan la CARPETA y el LOG."},
@@ -45,8 +46,10 @@ TEST(DesktopTest, AStringThatCannotBeReadIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(desktop.Main(c.arguments), kExitTrouble);
     const std::string& box = desktop.fake.display.errors_shown;
     EXPECT_EQ(box.rfind("No se puede leer el argumento:\r\n" + c.arguments + "\r\n\r\n" +
-                            c.problem + "\r\n\r\n" + kFormExample, 0),
-              0u) << box;
+                            c.problem + "\r\n\r\n" + kFormExample,
+                        0),
+              0u)
+        << box;
     EXPECT_TRUE(disk.events.empty()) << "nothing listed or opened";
     EXPECT_EQ(disk.files.size(), 1u) << "nothing written";
     EXPECT_TRUE(desktop.notices.empty());
@@ -58,11 +61,13 @@ TEST(DesktopTest, AnEmptyBatchIsAnErrorAndWritesNoBlock) {
     std::string pattern;
     std::string box;
   } cases[] = {
-      {"*", "Ninguna prueba coincide con el PATRON.\r\nCARPETA: C:\\t\r\nPATRON: * (tester busca "
-            "*.s)\r\n\r\nNo se escribio nada en el LOG."},
-      {"*.s", "Ninguna prueba coincide con el PATRON.\r\nCARPETA: C:\\t\r\nPATRON: *.s (tester "
-              "busca *.s.s)\r\ntester agrega el .s: escriba el PATRON sin .s.\r\n\r\n"
-              "No se escribio nada en el LOG."},
+      {"*",
+       "Ninguna prueba coincide con el PATRON.\r\nCARPETA: C:\\t\r\nPATRON: * (tester busca "
+       "*.s)\r\n\r\nNo se escribio nada en el LOG."},
+      {"*.s",
+       "Ninguna prueba coincide con el PATRON.\r\nCARPETA: C:\\t\r\nPATRON: *.s (tester "
+       "busca *.s.s)\r\ntester agrega el .s: escriba el PATRON sin .s.\r\n\r\n"
+       "No se escribio nada en el LOG."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -84,32 +89,50 @@ TEST(DesktopTest, DroppedFoldersAndTestFilesRunTheirTests) {
     std::map<std::string, std::string> logs;  // the tests' lines of each log
     int status;
   } cases[] = {
-      {"a folder", {"d"}, {"list d *"},
-       {{"d\\run.log", "Archivo:add. TEST OK\r\nArchivo:add.v2. TEST OK\r\n"
-                       "Archivo:add.v3. TEST OK\r\nArchivo:mul. HUBO DIFERENCIAS (ver archivo "
-                       "mul.dif)\r\n"}},
+      {"a folder",
+       {"d"},
+       {"list d *"},
+       {{"d\\run.log",
+         "Archivo:add. TEST OK\r\nArchivo:add.v2. TEST OK\r\n"
+         "Archivo:add.v3. TEST OK\r\nArchivo:mul. HUBO DIFERENCIAS (ver archivo "
+         "mul.dif)\r\n"}},
        kExitSomeNotPassed},
-      {"a folder named with '!'", {"C:\\a!b"}, {"list C:\\a!b *"},
-       {{"C:\\a!b\\run.log", "Archivo:add con error. No se encontro .map\r\nArchivo:add.v2 con "
-                             "error. No se encontro .map\r\nArchivo:add.v3 con error. No se "
-                             "encontro .map\r\nArchivo:mul con error. No se encontro .map\r\n"}},
+      {"a folder named with '!'",
+       {"C:\\a!b"},
+       {"list C:\\a!b *"},
+       {{"C:\\a!b\\run.log",
+         "Archivo:add con error. No se encontro .map\r\nArchivo:add.v2 con "
+         "error. No se encontro .map\r\nArchivo:add.v3 con error. No se "
+         "encontro .map\r\nArchivo:mul con error. No se encontro .map\r\n"}},
        kExitSomeNotPassed},
-      {"a source", {"d\\mul.s"}, {"list d mul"},
+      {"a source",
+       {"d\\mul.s"},
+       {"list d mul"},
        {{"d\\run.log", "Archivo:mul. HUBO DIFERENCIAS (ver archivo mul.dif)\r\n"}},
        kExitSomeNotPassed},
-      {"a dump, its extension in capitals", {"d\\ADD.S.MAP"}, {"list d ADD"},
-       {{"d\\run.log", "Archivo:add. TEST OK\r\n"}}, kExitAllPassed},
-      {"a shared expectation: its variants without one of their own", {"d\\add.tst"},
+      {"a dump, its extension in capitals",
+       {"d\\ADD.S.MAP"},
+       {"list d ADD"},
+       {{"d\\run.log", "Archivo:add. TEST OK\r\n"}},
+       kExitAllPassed},
+      {"a shared expectation: its variants without one of their own",
+       {"d\\add.tst"},
        {"list d add*"},
-       {{"d\\run.log", "Archivo:add. TEST OK\r\nArchivo:add.v2. TEST OK\r\n"}}, kExitAllPassed},
-      {"a variant's own expectation", {"d\\add.v3.tst"}, {"list d add.v3*"},
-       {{"d\\run.log", "Archivo:add.v3. TEST OK\r\n"}}, kExitAllPassed},
-      {"several items, one after another", {"d\\add.s", "C:\\a!b"},
+       {{"d\\run.log", "Archivo:add. TEST OK\r\nArchivo:add.v2. TEST OK\r\n"}},
+       kExitAllPassed},
+      {"a variant's own expectation",
+       {"d\\add.v3.tst"},
+       {"list d add.v3*"},
+       {{"d\\run.log", "Archivo:add.v3. TEST OK\r\n"}},
+       kExitAllPassed},
+      {"several items, one after another",
+       {"d\\add.s", "C:\\a!b"},
        {"list d add", "list C:\\a!b *"},
        {{"d\\run.log", "Archivo:add. TEST OK\r\n"},
-        {"C:\\a!b\\run.log", "Archivo:add con error. No se encontro .map\r\nArchivo:add.v2 con "
-                             "error. No se encontro .map\r\nArchivo:add.v3 con error. No se "
-                             "encontro .map\r\nArchivo:mul con error. No se encontro .map\r\n"}},
+        {"C:\\a!b\\run.log",
+         "Archivo:add con error. No se encontro .map\r\nArchivo:add.v2 con "
+         "error. No se encontro .map\r\nArchivo:add.v3 con error. No se "
+         "encontro .map\r\nArchivo:mul con error. No se encontro .map\r\n"}},
        kExitSomeNotPassed},
   };
   for (const auto& c : cases) {
@@ -152,8 +175,11 @@ TEST(DesktopTest, ADroppedFileOfNoTestIsRefusedAndNothingRuns) {
   EXPECT_EQ(desktop.Main("d d\\add.dif d\\run.log"), kExitTrouble);
   EXPECT_EQ(desktop.fake.display.errors_shown.rfind(
                 "Solo se comprueban carpetas y pruebas; no se puede comprobar:\r\n"
-                "d\\add.dif\r\nd\\run.log\r\n\r\n" + std::string(kFormExample), 0),
-            0u) << desktop.fake.display.errors_shown;
+                "d\\add.dif\r\nd\\run.log\r\n\r\n" +
+                    std::string(kFormExample),
+                0),
+            0u)
+      << desktop.fake.display.errors_shown;
   EXPECT_TRUE(disk.events.empty()) << "nothing listed or opened";
   EXPECT_EQ(disk.files["d\\run.log"], "old log");
   EXPECT_EQ(disk.files["d\\add.dif"], "old report");
@@ -213,8 +239,7 @@ TEST(MainTest, SplitsTheArgumentString) {
       {"\"q\"!*!l", "list q *", "l"},
       {"\"C:\\my tests\"!*!\"C:\\my tests\\run.log\"", "list C:\\my tests *",
        "C:\\my tests\\run.log"},
-      {"\"C:\\my tests!*!C:\\my tests\\run.log\"", "list C:\\my tests *",
-       "C:\\my tests\\run.log"},
+      {"\"C:\\my tests!*!C:\\my tests\\run.log\"", "list C:\\my tests *", "C:\\my tests\\run.log"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -264,7 +289,8 @@ TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
   EXPECT_NE(usage.find("tester-manual.txt"), std::string::npos);
   for (size_t start = 0, end; start < usage.size(); start = end + 1) {
     end = std::min(usage.find('\n', start), usage.size());
-    EXPECT_LE(end - start, 60u) << "a line too long for a box: " << usage.substr(start, end - start);
+    EXPECT_LE(end - start, 60u) << "a line too long for a box: "
+                                << usage.substr(start, end - start);
   }
   EXPECT_EQ(usage.find('\''), std::string::npos) << "no shell quotes";
 }

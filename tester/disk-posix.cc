@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <new>
 
@@ -34,8 +34,7 @@ Error FailedOn(Words words, Phrase phrase, const std::string& path, int number) 
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& beside) {
-    const std::string name =
-        beside.substr(0, beside.rfind('/') + 1) + ".tester-XXXXXX";
+    const std::string name = beside.substr(0, beside.rfind('/') + 1) + ".tester-XXXXXX";
     if (name.size() >= sizeof unfinished_file) {
       errno = ENAMETOOLONG;
       return;
@@ -98,8 +97,11 @@ void TakeBack(int fd, off_t old_size, size_t written) {
 class PosixInputFile : public InputFile {
  public:
   PosixInputFile(int fd, std::string path, const struct stat& info, Words words)
-      : fd_(fd), path_(std::move(path)), size_(info.st_size),
-        permissions_(info.st_mode & 07777), words_(words) {}
+      : fd_(fd),
+        path_(std::move(path)),
+        size_(info.st_size),
+        permissions_(info.st_mode & 07777),
+        words_(words) {}
   ~PosixInputFile() override { close(fd_); }
 
   int64_t Size() const override { return size_; }
@@ -131,8 +133,7 @@ bool IsRegularFile(int directory_fd, const dirent& entry) {
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat info;
-  return fstatat(directory_fd, entry.d_name, &info, 0) == 0 &&
-         S_ISREG(info.st_mode);
+  return fstatat(directory_fd, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
 class PosixFileSystem : public PosixDisk {
@@ -151,8 +152,7 @@ class PosixFileSystem : public PosixDisk {
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* entry = readdir(listing)) {
-      if (entry->d_name[0] != '.' &&
-          fnmatch(wildcard.c_str(), entry->d_name, 0) == 0 &&
+      if (entry->d_name[0] != '.' && fnmatch(wildcard.c_str(), entry->d_name, 0) == 0 &&
           IsRegularFile(dirfd(listing), *entry)) {
         names.emplace_back(entry->d_name);
       }
@@ -185,14 +185,14 @@ class PosixFileSystem : public PosixDisk {
     if (!S_ISREG(info.st_mode)) {
       close(fd);
       if (S_ISDIR(info.st_mode)) throw FailedOn(words_, Phrase::kCannotOpen, path, EISDIR);
-      throw FileError(FileProblem(words_(Phrase::kCannotOpen), path,
-                                          words_(Phrase::kNotARegularFile)));
+      throw FileError(
+          FileProblem(words_(Phrase::kCannotOpen), path, words_(Phrase::kNotARegularFile)));
     }
     return std::make_unique<PosixInputFile>(fd, path, info, words_);
   }
 
-  void WriteWhole(const std::string& path, std::string_view data,
-                  uint32_t permissions, WriteFallback fallback) override {
+  void WriteWhole(const std::string& path, std::string_view data, uint32_t permissions,
+                  WriteFallback fallback) override {
     WriteWithMode(path, data, new_file_mode_ & permissions, permissions, fallback);
   }
 
@@ -266,8 +266,7 @@ class PosixFileSystem : public PosixDisk {
       // A link that leads nowhere yet stays a link: its file is made.
       struct stat link;
       const bool is_link = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-      return WriteWhole(is_link ? PlaceOf(path) : path, data, permissions,
-                        WriteFallback::kInPlace);
+      return WriteWhole(is_link ? PlaceOf(path) : path, data, permissions, WriteFallback::kInPlace);
     }
     for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
       if (IsStream(stream, target)) return WriteToStream(stream, path, data);
@@ -318,8 +317,7 @@ class PosixFileSystem : public PosixDisk {
     TemporaryFile temporary(path);
     if (temporary.fd() < 0) {
       const int number = errno;
-      if (fallback == WriteFallback::kInPlace &&
-          OverwriteInPlace(path, data, permissions)) {
+      if (fallback == WriteFallback::kInPlace && OverwriteInPlace(path, data, permissions)) {
         return;
       }
       throw FailedOn(words_, Phrase::kCannotCreateBeside, path, number);
@@ -331,8 +329,7 @@ class PosixFileSystem : public PosixDisk {
   }
 
   // Gives the temporary file its mode and data.
-  void Fill(TemporaryFile& temporary, const std::string& path, std::string_view data,
-                   mode_t mode) {
+  void Fill(TemporaryFile& temporary, const std::string& path, std::string_view data, mode_t mode) {
     size_t written;
     const int number =
         fchmod(temporary.fd(), mode) == 0 ? WriteAll(temporary.fd(), data, written) : errno;
@@ -349,12 +346,12 @@ class PosixFileSystem : public PosixDisk {
       throw RefusedFileError("'" + path + "' is a symbolic link");
     }
     if (!S_ISREG(info.st_mode)) {
-      throw RefusedFileError(FileProblem(words_(Phrase::kCannotWrite), path,
-                                                 words_(Phrase::kNotARegularFile)));
+      throw RefusedFileError(
+          FileProblem(words_(Phrase::kCannotWrite), path, words_(Phrase::kNotARegularFile)));
     }
     if (info.st_nlink > 1) {
       throw RefusedFileError("'" + path + "' has " + std::to_string(info.st_nlink) +
-                                         " hard links: a new file would part them");
+                             " hard links: a new file would part them");
     }
     if ((info.st_mode & S_IWUSR) == 0) {
       throw RefusedFileError("'" + path + "' is marked read-only");
@@ -364,8 +361,7 @@ class PosixFileSystem : public PosixDisk {
     const uid_t user = geteuid();
     if (user != 0 && info.st_uid != user) {
       throw RefusedFileError("'" + path + "' belongs to another user (uid " +
-                                        std::to_string(info.st_uid) +
-                                        "): a new file would be yours");
+                             std::to_string(info.st_uid) + "): a new file would be yours");
     }
     return info;
   }
@@ -373,15 +369,14 @@ class PosixFileSystem : public PosixDisk {
   // Gives the temporary file the old one's owner and group; raises where
   // the system refuses them (a group its owner is not in) and it would not
   // already have them.
-  void KeepOwners(const TemporaryFile& temporary, const std::string& path,
-                  const struct stat& old) {
+  void KeepOwners(const TemporaryFile& temporary, const std::string& path, const struct stat& old) {
     (void)!fchown(temporary.fd(), old.st_uid, old.st_gid);
     struct stat now;
     if (fstat(temporary.fd(), &now) != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, errno);
     if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
       throw RefusedFileError("'" + path + "' would not keep its owner and group (uid " +
-                                        std::to_string(old.st_uid) + ", gid " +
-                                        std::to_string(old.st_gid) + ") in a new file");
+                             std::to_string(old.st_uid) + ", gid " + std::to_string(old.st_gid) +
+                             ") in a new file");
     }
   }
 
@@ -396,7 +391,7 @@ class PosixFileSystem : public PosixDisk {
       const std::string leads_to(target, size);
       const size_t slash = path.rfind('/');
       path = leads_to[0] == '/' || slash == path.npos ? leads_to
-                                                       : path.substr(0, slash + 1) + leads_to;
+                                                      : path.substr(0, slash + 1) + leads_to;
     }
     const size_t slash = path.rfind('/');
     const std::string folder = slash == path.npos ? "." : path.substr(0, slash + 1);
@@ -425,15 +420,13 @@ class PosixFileSystem : public PosixDisk {
   // The old file truncated and written, as when no new file can be made in
   // its folder; never through a link, only a regular file. False when it
   // cannot be opened so, or made no more readable than permissions.
-  bool OverwriteInPlace(const std::string& path, std::string_view data,
-                        uint32_t permissions) {
+  bool OverwriteInPlace(const std::string& path, std::string_view data, uint32_t permissions) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                         new_file_mode_ & permissions);
     if (fd < 0) return false;
     struct stat info;
     const mode_t allowed = (fstat(fd, &info) == 0 ? info.st_mode : 0) & permissions & 07777;
-    if (!S_ISREG(info.st_mode) ||
-        ((info.st_mode & 07777) != allowed && fchmod(fd, allowed) != 0)) {
+    if (!S_ISREG(info.st_mode) || ((info.st_mode & 07777) != allowed && fchmod(fd, allowed) != 0)) {
       close(fd);
       return false;
     }
@@ -485,8 +478,8 @@ class PosixFileSystem : public PosixDisk {
   // Removes the file made at path if it is still that file and empty.
   static void RemoveIfStillEmpty(const std::string& path, const struct stat& made) {
     struct stat now;
-    if (lstat(path.c_str(), &now) == 0 && now.st_dev == made.st_dev &&
-        now.st_ino == made.st_ino && now.st_size == 0) {
+    if (lstat(path.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino &&
+        now.st_size == 0) {
       unlink(path.c_str());
     }
   }
@@ -497,8 +490,7 @@ class PosixFileSystem : public PosixDisk {
   }
 
   void CreateEmpty(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        0666);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) throw FailedOn(words_, Phrase::kCannotCreate, path, errno);
     if (fd >= 0) close(fd);
   }

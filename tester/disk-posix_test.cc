@@ -1,9 +1,9 @@
 // The real POSIX file system against real files, with faults the in-memory one
 // cannot show: files vanishing after the listing, writes failing half way.
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,8 +72,7 @@ class ListingHook : public FileSystem {
   ListingHook(FileSystem& real, std::function<void()> after_listing)
       : real_(real), after_listing_(std::move(after_listing)) {}
   std::string_view Separator() const override { return real_.Separator(); }
-  std::vector<std::string> ListSources(const std::string& d,
-                                       const std::string& p) override {
+  std::vector<std::string> ListSources(const std::string& d, const std::string& p) override {
     auto names = real_.ListSources(d, p);
     after_listing_();
     return names;
@@ -81,15 +80,12 @@ class ListingHook : public FileSystem {
   std::unique_ptr<InputFile> Open(const std::string& p, IfAbsent a) override {
     return real_.Open(p, a);
   }
-  void WriteWhole(const std::string& p, std::string_view d, uint32_t m,
-                  WriteFallback f) override {
+  void WriteWhole(const std::string& p, std::string_view d, uint32_t m, WriteFallback f) override {
     real_.WriteWhole(p, d, m, f);
   }
   bool WriteStandardOutput(std::string_view d) override { return real_.WriteStandardOutput(d); }
   std::string TemporaryFolder() override { return real_.TemporaryFolder(); }
-  void Append(const std::string& p, std::string_view d) override {
-    real_.Append(p, d);
-  }
+  void Append(const std::string& p, std::string_view d) override { real_.Append(p, d); }
   std::string PathToShow(const std::string& p) override { return real_.PathToShow(p); }
 
  private:
@@ -119,8 +115,8 @@ TEST_F(PosixFileSystemTest, ASourceVanishingAfterTheListingEndsOnlyItsTest) {
 
 TEST_F(PosixFileSystemTest, TheWholeDirectoryVanishingAfterTheListing) {
   AddPassingTest("a");
-  const fs::path log = fs::temp_directory_path() /
-                       ("tester_vanish_" + std::to_string(getpid()) + ".log");
+  const fs::path log =
+      fs::temp_directory_path() / ("tester_vanish_" + std::to_string(getpid()) + ".log");
   ListingHook hook(*platform_, [&] { fs::remove_all(dir_); });
   const System system{hook, *platform_, display_, EnglishPhrase};
   const BatchOutcome outcome = RunTests(system, dir_.string(), "*", log.string());
@@ -151,7 +147,8 @@ TEST_F(PosixFileSystemTest, AReportFailingHalfWayLeavesNoTruncatedFile) {
   Put(report, "old report");
   {
     FileSizeLimit limit(100);
-    EXPECT_THROW(platform_->WriteWhole(report.string(), std::string(1000, 'r'), kAnyAccess, WriteFallback::kNone),
+    EXPECT_THROW(platform_->WriteWhole(report.string(), std::string(1000, 'r'), kAnyAccess,
+                                       WriteFallback::kNone),
                  Error);
   }
   EXPECT_EQ(Slurp(report), "old report");
@@ -170,8 +167,7 @@ TEST_F(PosixFileSystemTest, AnAppendFailingHalfWayIsTakenBack) {
       platform_->Append(log.string(), std::string(1000, 'b'));
       ADD_FAILURE() << "the write should fail";
     } catch (const Error& error) {
-      EXPECT_EQ(error.description,
-                "cannot write '" + log.string() + "': File too large");
+      EXPECT_EQ(error.description, "cannot write '" + log.string() + "': File too large");
     }
   }
   EXPECT_EQ(Slurp(log), "older block\r\n");
@@ -184,7 +180,8 @@ TEST_F(PosixFileSystemTest, AFailedAppendLeavesNoFileItMade) {
     const char* name;
     bool existed;
     std::string held;
-  } cases[] = {{"absent.log", false, ""}, {"empty.log", true, ""}, {"older.log", true, "older\r\n"}};
+  } cases[] = {
+      {"absent.log", false, ""}, {"empty.log", true, ""}, {"older.log", true, "older\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path log = dir_ / c.name;
@@ -259,9 +256,8 @@ TEST_F(PosixFileSystemTest, AWrittenFileIsNoMoreReadableThanAllowed) {
     uint32_t permissions;
     mode_t mode;
   } cases[] = {
-      {022, kAnyAccess, 0644}, {002, kAnyAccess, 0664}, {077, kAnyAccess, 0600},
-      {022, 0600, 0600},       {002, 0640, 0640},       {022, 0400, 0400},
-      {022, 0755 & 0644, 0644},
+      {022, kAnyAccess, 0644}, {002, kAnyAccess, 0664}, {077, kAnyAccess, 0600},  {022, 0600, 0600},
+      {002, 0640, 0640},       {022, 0400, 0400},       {022, 0755 & 0644, 0644},
   };
   for (const auto& c : cases) {
     const mode_t saved = umask(c.umask);
@@ -349,8 +345,7 @@ TEST_F(PosixFileSystemTest, AFifoLogWithoutReaderFailsAtOnceAndOneWithAReaderGet
     platform_->Append(fifo.string(), "block\r\n");
     ADD_FAILURE() << "no reader: the append must fail";
   } catch (const Error& error) {
-    EXPECT_EQ(error.description,
-              "cannot open '" + fifo.string() + "': No such device or address");
+    EXPECT_EQ(error.description, "cannot open '" + fifo.string() + "': No such device or address");
   }
   const std::string block(200000, 'b');  // more than a pipe holds at once
   EXPECT_TRUE(AReaderGets(fifo, block, [&] { platform_->Append(fifo.string(), block); }))
@@ -396,9 +391,8 @@ TEST_F(PosixFileSystemTest, AUserFileIsWrittenWhereItsPathLeads) {
   // A FIFO: its reader gets the text.
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_TRUE(AReaderGets(fifo, "<xml/>", [&] {
-    platform_->WriteUserFile(fifo.string(), "<xml/>", kAnyAccess);
-  }));
+  EXPECT_TRUE(AReaderGets(fifo, "<xml/>",
+                          [&] { platform_->WriteUserFile(fifo.string(), "<xml/>", kAnyAccess); }));
   EXPECT_TRUE(fs::is_fifo(fifo));
   // A plain new file, as reports are made.
   platform_->WriteUserFile((dir_ / "new.xml").string(), "<a/>", 0600);
@@ -433,8 +427,8 @@ std::string ReplaceAsNobody(const fs::path& path, bool check_only) {
     if (setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
         setresuid(kNobody, kNobody, kNobody) == 0) {
       try {
-        MakePosixDisk(EnglishPhrase)
-            ->ReplaceRegularFile(path.string(), "INT8,6", check_only, [] {});
+        MakePosixDisk(EnglishPhrase)->ReplaceRegularFile(path.string(), "INT8,6", check_only, [] {
+        });
         said = "replaced";
       } catch (const Error& error) {
         said = error.description;
@@ -465,12 +459,23 @@ TEST_F(PosixFileSystemTest, AcceptanceReplacesOnlyWhatTheUserOwnsAndKeepsItsOwne
     bool check_only;
     std::string said;  // after the path
   } cases[] = {
-      {"teachers.tst", {0, 0, 0644}, false, "' belongs to another user (uid 0): a new file would be yours"},
-      {"teachers_dry.tst", {0, 0, 0644}, true, "' belongs to another user (uid 0): a new file would be yours"},
-      {"group_writable.tst", {0, kNobody, 0664}, false, "' belongs to another user (uid 0): a new file would be yours"},
+      {"teachers.tst",
+       {0, 0, 0644},
+       false,
+       "' belongs to another user (uid 0): a new file would be yours"},
+      {"teachers_dry.tst",
+       {0, 0, 0644},
+       true,
+       "' belongs to another user (uid 0): a new file would be yours"},
+      {"group_writable.tst",
+       {0, kNobody, 0664},
+       false,
+       "' belongs to another user (uid 0): a new file would be yours"},
       {"own.tst", {kNobody, kNobody, 0640}, false, "replaced"},
       {"own_dry.tst", {kNobody, kNobody, 0640}, true, "replaced"},
-      {"own_foreign_group.tst", {kNobody, 0, 0664}, false,
+      {"own_foreign_group.tst",
+       {kNobody, 0, 0664},
+       false,
        "' would not keep its owner and group (uid 65534, gid 0) in a new file"},
   };
   for (const auto& c : cases) {

@@ -19,14 +19,12 @@ namespace {
 std::string SystemMessage(DWORD number) {
   char* text = nullptr;
   const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, number, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length != 0 ? std::string(text, length)
-                                    : "error " + std::to_string(number);
+  std::string message = length != 0 ? std::string(text, length) : "error " + std::to_string(number);
   LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ')) {
+  while (!message.empty() &&
+         (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
     message.pop_back();
   }
   return message;
@@ -44,8 +42,7 @@ extern "C" NTSTATUS NTAPI RtlGetLastNtStatus(void);
 // moments. A missing folder or a denied permission does not.
 bool IsTransientLock(DWORD number) {
   return number == ERROR_SHARING_VIOLATION || number == ERROR_LOCK_VIOLATION ||
-         (number == ERROR_ACCESS_DENIED &&
-          RtlGetLastNtStatus() == kStatusDeletePending);
+         (number == ERROR_ACCESS_DENIED && RtlGetLastNtStatus() == kStatusDeletePending);
 }
 
 // Calls attempt() until it succeeds, fails for a reason transient() does
@@ -114,8 +111,7 @@ std::wstring SystemPath(const std::string& path) {
 }
 
 // CreateFileW, with transient locks waited out.
-HANDLE CreateFileWaiting(const std::string& path, DWORD access, DWORD sharing,
-                         DWORD disposition) {
+HANDLE CreateFileWaiting(const std::string& path, DWORD access, DWORD sharing, DWORD disposition) {
   const std::wstring system_path = SystemPath(path);
   HANDLE file = INVALID_HANDLE_VALUE;
   RetryWhileLocked([&] {
@@ -181,8 +177,7 @@ class Handle {
 // Writes all of data; returns the error number, 0 on success.
 DWORD WriteAll(HANDLE file, std::string_view data) {
   while (!data.empty()) {
-    const DWORD chunk = static_cast<DWORD>(
-        std::min<size_t>(data.size(), 1u << 30));
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size(), 1u << 30));
     DWORD written = 0;
     if (!WriteFile(file, data.data(), chunk, &written, nullptr)) {
       return GetLastError();
@@ -226,8 +221,8 @@ class Win32InputFile : public InputFile {
 };
 
 bool IsListedFile(const WIN32_FIND_DATAW& found) {
-  constexpr DWORD kLeftOut = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                             FILE_ATTRIBUTE_SYSTEM;
+  constexpr DWORD kLeftOut =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   return (found.dwFileAttributes & kLeftOut) == 0;
 }
 
@@ -300,7 +295,8 @@ class Win32FileSystem : public Win32Disk {
     } while (FindNextFileW(search, &found));
     const DWORD number = GetLastError();
     FindClose(search);
-    if (number != ERROR_NO_MORE_FILES) throw FailedOn(words_, Phrase::kCannotList, directory, number);
+    if (number != ERROR_NO_MORE_FILES)
+      throw FailedOn(words_, Phrase::kCannotList, directory, number);
     return names;
   }
 
@@ -321,8 +317,8 @@ class Win32FileSystem : public Win32Disk {
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK) {  // a device or a pipe
       CloseHandle(file);
-      throw FileError(FileProblem(words_(Phrase::kCannotOpen), path,
-                                  words_(Phrase::kNotARegularFile)));
+      throw FileError(
+          FileProblem(words_(Phrase::kCannotOpen), path, words_(Phrase::kNotARegularFile)));
     }
     if (!GetFileSizeEx(file, &size)) {
       const DWORD number = GetLastError();

@@ -15,8 +15,8 @@ namespace {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
@@ -73,8 +73,8 @@ std::optional<Drop> ReadDrop(const FileSystem& files, const std::vector<std::str
   return drop;
 }
 
-bool DropSelects(const FileSystem& files, const DroppedBatch& batch,
-                 const std::string& listed_name, const PathKindQuery& kind) {
+bool DropSelects(const FileSystem& files, const DroppedBatch& batch, const std::string& listed_name,
+                 const PathKindQuery& kind) {
   if (batch.test.empty()) return true;
   const std::string_view name = TestName(listed_name);
   if (SameName(name, batch.test)) return true;

@@ -14,7 +14,7 @@ namespace tester {
 // dropped test file belongs to, logged to FOLDER\run.log.
 struct DroppedBatch {
   std::string directory;
-  std::string pattern;   // for the listing; the selection below narrows it
+  std::string pattern;  // for the listing; the selection below narrows it
   std::string log_path;
   // Empty for a folder; else the test NAME of a dropped NAME.s or
   // NAME.s.map, or of NAME.tst, whose variants without an expectation of
@@ -36,8 +36,8 @@ std::optional<Drop> ReadDrop(const FileSystem& files, const std::vector<std::str
 
 // Whether the batch checks the listed source: its test is the dropped one,
 // or a variant that reads the dropped expectation.
-bool DropSelects(const FileSystem& files, const DroppedBatch& batch,
-                 const std::string& listed_name, const PathKindQuery& kind);
+bool DropSelects(const FileSystem& files, const DroppedBatch& batch, const std::string& listed_name,
+                 const PathKindQuery& kind);
 
 }  // namespace tester
 

@@ -28,8 +28,7 @@ size_t MemorySource::Read(char* into, size_t room) {
   return taken;
 }
 
-DumpStream::DumpStream(ByteSource& source, size_t block_size)
-    : source_(source) {
+DumpStream::DumpStream(ByteSource& source, size_t block_size) : source_(source) {
   // A small dump needs no more room than itself (and one byte to see its end).
   const int64_t size = std::max<int64_t>(source.Size(), 0);
   block_size_ = static_cast<size_t>(

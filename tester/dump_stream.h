@@ -38,7 +38,8 @@ class DumpStream {
   // The next field of width bytes, keeping at least keep of them; always
   // advances by width.
   DumpField Take(int32_t width, size_t keep) {
-    if (const char* const held = TakeHeld(width)) return {std::string_view(held, width), static_cast<size_t>(width)};
+    if (const char* const held = TakeHeld(width))
+      return {std::string_view(held, width), static_cast<size_t>(width)};
     return TakeAcrossBlocks(width, keep);
   }
 
@@ -80,7 +81,7 @@ class DumpStream {
   size_t block_size_;
   // block_size_ bytes, room for a marker's start, and for a number's load
   std::unique_ptr<char[]> buffer_;
-  const char* begin_ = nullptr;     // the bytes held, from window_offset_ on
+  const char* begin_ = nullptr;  // the bytes held, from window_offset_ on
   const char* end_ = nullptr;
   uint64_t window_offset_ = 0;
   // The position just past the bytes held, or past the last position when

@@ -17,9 +17,7 @@ namespace {
 struct Field {
   std::string bytes;
   size_t size;
-  bool operator==(const Field& other) const {
-    return bytes == other.bytes && size == other.size;
-  }
+  bool operator==(const Field& other) const { return bytes == other.bytes && size == other.size; }
 };
 
 // The fields as they read from a dump held whole: after the first "VALO",
@@ -74,10 +72,13 @@ const struct {
      [](size_t at) { return Filler(at) + "VALXVAL" + Filler(5) + "VALO" + Filler(30); },
      {4, 4, 1}},
     {"second marker after the first",
-     [](size_t at) { return Filler(at) + "VALO\x01\x02VALO\x03\x04" + Filler(20); }, {2, 4, 2}},
+     [](size_t at) { return Filler(at) + "VALO\x01\x02VALO\x03\x04" + Filler(20); },
+     {2, 4, 2}},
     {"marker split by the filler's own V",
-     [](size_t at) { return Filler(at) + "VVALVALO" + Filler(10); }, {1, 1, 1}},
-    {"field crossing the edges", [](size_t at) { return "VALO" + Filler(at) + Filler(30); },
+     [](size_t at) { return Filler(at) + "VVALVALO" + Filler(10); },
+     {1, 1, 1}},
+    {"field crossing the edges",
+     [](size_t at) { return "VALO" + Filler(at) + Filler(30); },
      {0, 17, 11, 1}},
     {"field past the end", [](size_t at) { return Filler(at) + "VALO\x09\x08\x07"; }, {2, 4, 3, 1}},
     {"no marker", [](size_t at) { return Filler(at) + "VALVAL" + Filler(9); }, {1, 4, 2, 30}},
@@ -116,8 +117,7 @@ TEST(DumpStreamTest, ReadsTinyAndEmptyDumps) {
     for (const size_t block : {size_t{1}, size_t{2}, kDumpBlockSize}) {
       SCOPED_TRACE("'" + dump + "', block " + std::to_string(block));
       MemorySource source(dump);
-      EXPECT_EQ(StreamedFields(source, block, {1, 2, 0, 1}),
-                WholeDumpFields(dump, {1, 2, 0, 1}));
+      EXPECT_EQ(StreamedFields(source, block, {1, 2, 0, 1}), WholeDumpFields(dump, {1, 2, 0, 1}));
     }
   }
 }
@@ -154,7 +154,8 @@ class ZerosSource : public ByteSource {
   int64_t Size() const override { return static_cast<int64_t>(size_); }
   void Seek(uint64_t offset) override { at_ = offset; }
   size_t Read(char* into, size_t room) override {
-    const size_t taken = static_cast<size_t>(std::min<uint64_t>(room, size_ - std::min(at_, size_)));
+    const size_t taken =
+        static_cast<size_t>(std::min<uint64_t>(room, size_ - std::min(at_, size_)));
     std::memset(into, 0, taken);
     for (size_t i = 0; i < 4; ++i) {
       const uint64_t byte = marker_at_ + i;

@@ -14,9 +14,7 @@ Error OverflowError() { return Error{ErrorKind::kOverflow, "Overflow"}; }
 
 Error InvalidArgumentError() { return Error{ErrorKind::kInvalidArgument, "Invalid argument"}; }
 
-Error FileError(std::string description) {
-  return Error{ErrorKind::kFile, std::move(description)};
-}
+Error FileError(std::string description) { return Error{ErrorKind::kFile, std::move(description)}; }
 
 Error RefusedFileError(std::string description) {
   return Error{ErrorKind::kRefusedFile, std::move(description)};

@@ -137,9 +137,8 @@ FieldType UsualType(std::string_view type) {
   const std::string_view digits = type.substr(6, size - 7);
   uint64_t width;
   // A width has few digits: eight bytes at a time do.
-  const bool read = digits.size() <= 8
-                        ? ReadUpToEightDigits(digits.data(), digits.size(), width)
-                        : ReadUpToSixteenDigits(digits.data(), digits.size(), width);
+  const bool read = digits.size() <= 8 ? ReadUpToEightDigits(digits.data(), digits.size(), width)
+                                       : ReadUpToSixteenDigits(digits.data(), digits.size(), width);
   if (!read) return {0, false};
   return {static_cast<int32_t>(width), false};
 }
@@ -244,8 +243,8 @@ const char* ExpectationReader::NextMark(bool& is_line_feed) {
   return block_ + at;
 }
 
-void ExpectationReader::SplitFields(ExpectedLine& line, const char* const* comma,
-                                    int commas, const char* end) const {
+void ExpectationReader::SplitFields(ExpectedLine& line, const char* const* comma, int commas,
+                                    const char* end) const {
   const char* const start = line.text.data();
   if (line.text.size() >= kMaxFieldPosition) {
     // Only the last line can be this long; split it the way that applies

@@ -45,13 +45,12 @@ class ExpectationReader {
 
  private:
   const char* NextMark(bool& is_line_feed);
-  void SplitFields(ExpectedLine& line, const char* const* comma, int commas,
-                   const char* end) const;
+  void SplitFields(ExpectedLine& line, const char* const* comma, int commas, const char* end) const;
 
-  int lines_before_ = 0;         // file lines that end before the first line
-  std::string_view text_;        // the values, set after lines_before_; room follows
-  int number_ = 0;               // of the last line read
-  size_t at_ = 0;                // where the next line starts
+  int lines_before_ = 0;   // file lines that end before the first line
+  std::string_view text_;  // the values, set after lines_before_; room follows
+  int number_ = 0;         // of the last line read
+  size_t at_ = 0;          // where the next line starts
   bool done_ = false;
   size_t next_block_ = 0;        // where the next block of marks starts
   const char* block_ = nullptr;  // the block pending_ is of

@@ -17,17 +17,38 @@ TEST(ValorTest, ReadsDecimalAndHexadecimal) {
     std::string text;
     Fixed expected;
   } cases[] = {
-      {"5", 50000},          {"-1", -10000},        {"+7", 70000},
-      {"12abc", 120000},     {"1 2", 120000},       {" \t\n3", 30000},
-      {"- 5", -50000},       {".5", 5000},          {"-.25", -2500},
-      {"5.", 50000},         {"1.5.3", 15000},      {"1e3", 10000000},
-      {"1E+2", 1000000},     {"25e-1", 25000},      {"1e", 10000},
-      {"1e+", 10000},        {"1 e 2", 1000000},    {"e5", 0},
-      {"", 0},               {"abc", 0},            {"--5", 0},
-      {".", 0},              {"NOCHECK", 0},        {"1.23456", 12346},
-      {"\r5", 0},            {"1d2", 10000},        {"&H10", 0},
-      {"0X1F", 310000},      {"0XFF", 2550000},
-      {"0x", 0},             {"0X0001", 10000},     {" 0X1F", 0},
+      {"5", 50000},
+      {"-1", -10000},
+      {"+7", 70000},
+      {"12abc", 120000},
+      {"1 2", 120000},
+      {" \t\n3", 30000},
+      {"- 5", -50000},
+      {".5", 5000},
+      {"-.25", -2500},
+      {"5.", 50000},
+      {"1.5.3", 15000},
+      {"1e3", 10000000},
+      {"1E+2", 1000000},
+      {"25e-1", 25000},
+      {"1e", 10000},
+      {"1e+", 10000},
+      {"1 e 2", 1000000},
+      {"e5", 0},
+      {"", 0},
+      {"abc", 0},
+      {"--5", 0},
+      {".", 0},
+      {"NOCHECK", 0},
+      {"1.23456", 12346},
+      {"\r5", 0},
+      {"1d2", 10000},
+      {"&H10", 0},
+      {"0X1F", 310000},
+      {"0XFF", 2550000},
+      {"0x", 0},
+      {"0X0001", 10000},
+      {" 0X1F", 0},
       {"0XFFFFFFFF", 42949672950000},
       {"0X" + std::string(5000, '0') + "1", 10000},
   };
@@ -58,8 +79,8 @@ TEST(ValorTest, RaisesOnBadHexDigitsAndOverflow) {
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_EQ(error.description, c.description);
-      EXPECT_EQ(error.kind, c.description == "Overflow" ? ErrorKind::kOverflow
-                                                        : ErrorKind::kInvalidHexDigit);
+      EXPECT_EQ(error.kind,
+                c.description == "Overflow" ? ErrorKind::kOverflow : ErrorKind::kInvalidHexDigit);
     }
   }
   EXPECT_EQ(Valor("0XFFFFFFFFFFFF"), 2814749767106550000);  // 16^12 - 1 fits

@@ -12,12 +12,41 @@ namespace {
 // Within an expectation a value has bytes after it, so it is read many
 // digits at once; it must read exactly as on its own, errors included.
 TEST(ExpectedNumberTest, ValuesFollowedByMoreLinesReadAsOnTheirOwn) {
-  const std::string kValues[] = {
-      "0", "7", "12345678", "123456789", "99999999999", "12345678901", "123456789012",
-      "-12345678901", "+5", "-0", "007", "1x", "1 2", "", "-", "+",
-      "0X0", "0XF", "0XABCDEF12", "0X12345678", "0X123456789", "0XFFFFFFFF", "0X00000000FF",
-      "0X", "0XG", "0Xa", "0x1F", "0X1G", "0X-1", "0X 1", "0X12345G78", "0X1234567\x80",
-      "NOCHECK", "1e3", "1.5"};
+  const std::string kValues[] = {"0",
+                                 "7",
+                                 "12345678",
+                                 "123456789",
+                                 "99999999999",
+                                 "12345678901",
+                                 "123456789012",
+                                 "-12345678901",
+                                 "+5",
+                                 "-0",
+                                 "007",
+                                 "1x",
+                                 "1 2",
+                                 "",
+                                 "-",
+                                 "+",
+                                 "0X0",
+                                 "0XF",
+                                 "0XABCDEF12",
+                                 "0X12345678",
+                                 "0X123456789",
+                                 "0XFFFFFFFF",
+                                 "0X00000000FF",
+                                 "0X",
+                                 "0XG",
+                                 "0Xa",
+                                 "0x1F",
+                                 "0X1G",
+                                 "0X-1",
+                                 "0X 1",
+                                 "0X12345G78",
+                                 "0X1234567\x80",
+                                 "NOCHECK",
+                                 "1e3",
+                                 "1.5"};
   const auto read = [](const std::string& text, auto reading) {
     try {
       return FormatFixed(reading(text));
@@ -37,9 +66,8 @@ TEST(ExpectedNumberTest, ValuesFollowedByMoreLinesReadAsOnTheirOwn) {
         lines.Next(line);
         return ExpectedNumber(line, nullptr);
       };
-      EXPECT_EQ(read(value, in_line), read(value, [](const std::string& text) {
-                  return ValorByDouble(text);
-                }));
+      EXPECT_EQ(read(value, in_line),
+                read(value, [](const std::string& text) { return ValorByDouble(text); }));
     }
   }
 }
@@ -48,10 +76,14 @@ TEST(ExpectationReaderTest, AsciiWidthsFollowedByMoreLinesReadAsOnTheirOwn) {
   const struct {
     std::string type;
     int32_t width;
-  } cases[] = {{"ASCII[6]", 6},           {"ascii[123456789]", 123456789},
-               {"AsCiI[0]", 0},           {"ASCII[00000007]", 7},
-               {"ASCII[1234567890]", 1234567890}, {"ASCII[ 3]", 3},
-               {"ASCII[3x]", 3},          {"ASCII[2.5]", 2}};
+  } cases[] = {{"ASCII[6]", 6},
+               {"ascii[123456789]", 123456789},
+               {"AsCiI[0]", 0},
+               {"ASCII[00000007]", 7},
+               {"ASCII[1234567890]", 1234567890},
+               {"ASCII[ 3]", 3},
+               {"ASCII[3x]", 3},
+               {"ASCII[2.5]", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     const PaddedText expectation(c.type + ",x\r\nINT8,1\r\nINT8,2\r\nINT16,3");

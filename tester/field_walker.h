@@ -69,9 +69,8 @@ class FieldWalker {
   size_t Find(size_t from) const {
     if (delimiter_.empty() || from > text_.size()) return kNotFound;
     if (!ignore_case_) return FindExactly(from);
-    const auto hit = std::search(text_.begin() + from, text_.end(),
-                                 delimiter_.begin(), delimiter_.end(),
-                                 SameIgnoringCase);
+    const auto hit = std::search(text_.begin() + from, text_.end(), delimiter_.begin(),
+                                 delimiter_.end(), SameIgnoringCase);
     return hit == text_.end() ? kNotFound : hit - text_.begin();
   }
 

@@ -14,12 +14,11 @@ constexpr int kMaxFieldPosition = 32767;
 
 // The n-th field (1-based). n <= 1 gives the first, n past the end the last.
 // The result points into text.
-std::string_view GetField(std::string_view text, int n,
-                          std::string_view delimiter = "\t");
+std::string_view GetField(std::string_view text, int n, std::string_view delimiter = "\t");
 
 // GetField(text, 1, delimiter) and GetField(text, 2, delimiter) in one walk.
-std::pair<std::string_view, std::string_view> FirstTwoFields(
-    std::string_view text, std::string_view delimiter);
+std::pair<std::string_view, std::string_view> FirstTwoFields(std::string_view text,
+                                                             std::string_view delimiter);
 
 }  // namespace tester
 

@@ -16,8 +16,7 @@ int FieldCount(std::string_view text, std::string_view delimiter) {
   return count;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view text,
-                                          std::string_view delimiter) {
+std::vector<std::string_view> SplitFields(std::string_view text, std::string_view delimiter) {
   FieldWalker walker(text, delimiter);
   std::vector<std::string_view> fields{walker.Field()};
   while (walker.HasDelimiter()) {

@@ -13,8 +13,7 @@ namespace tester {
 int FieldCount(std::string_view text, std::string_view delimiter = "\t");
 
 // Every field at once, with FieldCount's limits; linear in the text's size.
-std::vector<std::string_view> SplitFields(std::string_view text,
-                                          std::string_view delimiter);
+std::vector<std::string_view> SplitFields(std::string_view text, std::string_view delimiter);
 
 }  // namespace tester
 

@@ -32,12 +32,12 @@ TEST(FieldsTest, SplitsAsTheCallersNeed) {
       {"12]", 1, "]", "12", 2},
       {"ASCII", 2, "[", "ASCII", 1},  // no delimiter: whole text for any n
       {"a,,b", 2, ",", "", 3},
-      {"a,", 2, ",", "", 2},          // trailing delimiter: empty last field
+      {"a,", 2, ",", "", 2},  // trailing delimiter: empty last field
       {"", 1, ",", "", 1},
       {"a\r\nb\rc\nd", 2, "\r\n", "b\rc\nd", 2},  // lone CR or LF do not split
       {"a\r\n\r\nb", 2, "\r\n", "", 3},
-      {"a\r", 2, "\r\n", "a\r", 1},         // a half delimiter at the end
-      {"a\r\r\nb", 2, "\r\n", "b", 2},      // a false start just before
+      {"a\r", 2, "\r\n", "a\r", 1},     // a half delimiter at the end
+      {"a\r\r\nb", 2, "\r\n", "b", 2},  // a false start just before
       {"a::b", 2, "::", "b", 2},
       {"a:::b", 2, "::", ":b", 2},    // occurrences never overlap
       {"abXcdxef", 3, "x", "ef", 3},  // letters match either case
@@ -48,8 +48,7 @@ TEST(FieldsTest, SplitsAsTheCallersNeed) {
     SCOPED_TRACE(c.text + " n=" + std::to_string(c.n));
     EXPECT_EQ(GetField(c.text, c.n, c.delimiter), c.field);
     EXPECT_EQ(FieldCount(c.text, c.delimiter), c.count);
-    EXPECT_EQ(SplitFields(c.text, c.delimiter).size(),
-              static_cast<size_t>(c.count));
+    EXPECT_EQ(SplitFields(c.text, c.delimiter).size(), static_cast<size_t>(c.count));
   }
 }
 
@@ -60,8 +59,7 @@ TEST(FieldsTest, DelimiterDefaultsToTab) {
 
 // 40000 characters with the delimiter placed at a 1-based
 // position, and another one later when `second` is set.
-std::string TextWithDelimiterAt(size_t position, std::string_view delimiter,
-                                size_t second = 0) {
+std::string TextWithDelimiterAt(size_t position, std::string_view delimiter, size_t second = 0) {
   std::string text(40000, 'x');
   text.replace(position - 1, delimiter.size(), delimiter);
   if (second != 0) text.replace(second - 1, delimiter.size(), delimiter);
@@ -84,11 +82,10 @@ TEST(FieldsTest, FieldCountOverflowsAtThe16BitLimit) {
     std::string delimiter;
     bool overflows;
   } cases[] = {
-      {32765, "\r\n", false},  // ends at 32766
-      {32766, "\r\n", true},   // ends at 32767
-      {32767, ",", true},      // starts at the limit and ends there
-      {32766, ",", false},
-      {32768, ",", true},      // starts past the limit
+      {32765, "\r\n", false},                      // ends at 32766
+      {32766, "\r\n", true},                       // ends at 32767
+      {32767, ",", true},                          // starts at the limit and ends there
+      {32766, ",", false},    {32768, ",", true},  // starts past the limit
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);

@@ -28,9 +28,7 @@ class FileContent {
   }
 
   std::string_view view() const { return padded().text(); }
-  PaddedView padded() const {
-    return bytes_ ? PaddedView(bytes_.get(), size_) : PaddedView();
-  }
+  PaddedView padded() const { return bytes_ ? PaddedView(bytes_.get(), size_) : PaddedView(); }
 
   // Fills the content by calling read(into, room) until it returns 0; read
   // returns how many bytes it put at `into` and raises its own errors.
@@ -42,8 +40,8 @@ class FileContent {
     content.Reserve(expected_size + 1);
     for (;;) {
       if (content.size_ == content.capacity_) content.Reserve(2 * content.capacity_);
-      const size_t got = read(content.bytes_.get() + content.size_,
-                              content.capacity_ - content.size_);
+      const size_t got =
+          read(content.bytes_.get() + content.size_, content.capacity_ - content.size_);
       if (got == 0) {
         std::memset(content.bytes_.get() + content.size_, 0, kReadAhead);
         return content;

@@ -21,21 +21,20 @@ TEST(FileContentTest, ReadsToTheEndWhateverTheExpectedSize) {
     size_t expected;
     size_t piece;
   } cases[] = {
-      {0, 0, 1},   {0, 100, 7},     {5, 5, 1},        {5, 5, 100},
-      {3, 10, 2},  {1000, 0, 3},    {1000, 10, 999},  {100000, 1, 4096},
+      {0, 0, 1},  {0, 100, 7},  {5, 5, 1},       {5, 5, 100},
+      {3, 10, 2}, {1000, 0, 3}, {1000, 10, 999}, {100000, 1, 4096},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.actual) + " of " + std::to_string(c.expected));
     std::string bytes(c.actual, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
     std::string_view rest = bytes;
-    const FileContent content =
-        FileContent::ReadUntilEnd(c.expected, [&](char* into, size_t room) {
-          const size_t taken = std::min({room, rest.size(), c.piece});
-          rest.copy(into, taken);
-          rest.remove_prefix(taken);
-          return taken;
-        });
+    const FileContent content = FileContent::ReadUntilEnd(c.expected, [&](char* into, size_t room) {
+      const size_t taken = std::min({room, rest.size(), c.piece});
+      rest.copy(into, taken);
+      rest.remove_prefix(taken);
+      return taken;
+    });
     EXPECT_EQ(content.view(), bytes);
     EXPECT_EQ(content.padded().text(), bytes);
     EXPECT_EQ(RoomAfter(content), std::string(kReadAhead, '\0'));

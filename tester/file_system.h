@@ -28,8 +28,9 @@ class InputFile : public ByteSource {
 // The file's content from where reading stands to its end, byte for byte,
 // even if it grew since it was opened.
 inline FileContent ReadAll(InputFile& file) {
-  return FileContent::ReadUntilEnd(static_cast<size_t>(file.Size()),
-                                   [&file](char* into, size_t room) { return file.Read(into, room); });
+  return FileContent::ReadUntilEnd(
+      static_cast<size_t>(file.Size()),
+      [&file](char* into, size_t room) { return file.Read(into, room); });
 }
 
 // What Open does when no file has the name.
@@ -59,8 +60,8 @@ class FileSystem {
   // be more readable than the files whose bytes it shows. With kInPlace, a
   // file that cannot be replaced so (no new file can be made in its folder)
   // is overwritten in place instead, as long as it can be written.
-  virtual void WriteWhole(const std::string& path, std::string_view data,
-                          uint32_t permissions, WriteFallback fallback) = 0;
+  virtual void WriteWhole(const std::string& path, std::string_view data, uint32_t permissions,
+                          WriteFallback fallback) = 0;
 
   // Adds data after the file's last byte, creating it when absent; on failure
   // the file keeps its old length, and one this call created is removed

@@ -15,9 +15,14 @@ TEST(FixedPointTest, ConvertsDoublesRoundingHalfToEven) {
     double value;
     Fixed expected;
   } cases[] = {
-      {0, 0},          {1, 10000},        {-2.5, -25000},
-      {0.00005, 0},    {0.00025, 2},      {0.00006, 1},  // ties go to even
-      {0.00015, 1},    {-0.00015, -1},  // the product is 1.4999999999999998
+      {0, 0},
+      {1, 10000},
+      {-2.5, -25000},
+      {0.00005, 0},
+      {0.00025, 2},
+      {0.00006, 1},  // ties go to even
+      {0.00015, 1},
+      {-0.00015, -1},  // the product is 1.4999999999999998
       {4294967295.0, 42949672950000},
   };
   for (const auto& c : cases) {
@@ -27,9 +32,9 @@ TEST(FixedPointTest, ConvertsDoublesRoundingHalfToEven) {
 }
 
 TEST(FixedPointTest, ConversionOverflowsOutsideTheRange) {
-  for (double value : {1e15, -1e15, 1e300, std::numeric_limits<double>::infinity(),
-                       -std::numeric_limits<double>::infinity(),
-                       std::numeric_limits<double>::quiet_NaN()}) {
+  for (double value :
+       {1e15, -1e15, 1e300, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     SCOPED_TRACE(value);
     EXPECT_THROW(FixedFromDouble(value), Error);
   }

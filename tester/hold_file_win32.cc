@@ -12,11 +12,10 @@ int main(int argc, char** argv) {
     std::fputs("usage: hold_file PATH MILLISECONDS READY-FILE\n", stderr);
     return 2;
   }
-  HANDLE held = CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE held = CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (held == INVALID_HANDLE_VALUE) {
-    std::fprintf(stderr, "hold_file: cannot open %s: error %lu\n", argv[1],
-                 GetLastError());
+    std::fprintf(stderr, "hold_file: cannot open %s: error %lu\n", argv[1], GetLastError());
     return 1;
   }
   HANDLE ready = CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -24,8 +24,8 @@ extern "C" void EndInterruptedRun(int signal_number) {
 
 bool IsIgnored(int signal_number) {
   struct sigaction current;
-  return sigaction(signal_number, nullptr, &current) == 0 &&
-         (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+  return sigaction(signal_number, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+         current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -54,9 +54,9 @@ void SignalDispositions::Set(int signal_number, const struct sigaction& action) 
   if (sigaction(signal_number, &action, &saved.action) != 0) {
     const int number = errno;
     Restore();
-    throw Error{ErrorKind::kProcess,
-                std::string("cannot set what signal ") + std::to_string(signal_number) +
-                    " does: " + std::strerror(number)};
+    throw Error{ErrorKind::kProcess, std::string("cannot set what signal ") +
+                                         std::to_string(signal_number) +
+                                         " does: " + std::strerror(number)};
   }
   saved.signal_number = signal_number;
   ++count_;

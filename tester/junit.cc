@@ -41,17 +41,20 @@ const char* ElementOf(Outcome outcome) {
 
 const char* TypeOf(Outcome outcome) {
   switch (outcome) {
-    case Outcome::kDifferences: return "differences";
-    case Outcome::kNoDump: return "no-dump";
-    case Outcome::kNoExpectation: return "no-expectation";
-    default: return "error";
+    case Outcome::kDifferences:
+      return "differences";
+    case Outcome::kNoDump:
+      return "no-dump";
+    case Outcome::kNoExpectation:
+      return "no-expectation";
+    default:
+      return "error";
   }
 }
 
 // <failure> or <error> with the log line's words as message; the text is
 // the report for differences, the message again for the others.
-void AppendVerdict(std::string& out, const Verdict& verdict,
-                   const std::string& report) {
+void AppendVerdict(std::string& out, const Verdict& verdict, const std::string& report) {
   const char* element = ElementOf(verdict.outcome);
   out.append("      <").append(element);
   AppendAttribute(out, "message", verdict.detail);
@@ -84,8 +87,7 @@ void JUnitReport::TestDone(const TestResult& result) {
   AppendAttribute(out, "classname", suite_name_);
   AppendAttribute(out, "name", result.name);
   AppendAttribute(out, "time", Seconds(result.seconds));
-  const bool passed = result.verdicts.size() == 1 &&
-                      result.verdicts[0].outcome == Outcome::kPassed;
+  const bool passed = result.verdicts.size() == 1 && result.verdicts[0].outcome == Outcome::kPassed;
   if (passed && result.warnings.empty()) {
     out += "/>\n";
     return;
@@ -105,8 +107,7 @@ void JUnitReport::TestDone(const TestResult& result) {
   out += "    </testcase>\n";
 }
 
-std::string JUnitReport::Document(const BatchCounts& counts,
-                                  const SuiteRun& run) const {
+std::string JUnitReport::Document(const BatchCounts& counts, const SuiteRun& run) const {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites";
   AppendTotals(out, counts, run.seconds, Level::kSuites);
   out += ">\n  <testsuite";

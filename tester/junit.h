@@ -20,8 +20,7 @@ struct SuiteRun {
 // without dump or expectation, or ended by an error, gets an <error>.
 class JUnitReport : public BatchObserver {
  public:
-  explicit JUnitReport(std::string suite_name)
-      : suite_name_(std::move(suite_name)) {}
+  explicit JUnitReport(std::string suite_name) : suite_name_(std::move(suite_name)) {}
 
   void TestDone(const TestResult& result) override;
 

@@ -35,34 +35,37 @@ TEST_F(JUnitTest, OneTestCasePerSourceWithItsOutcome) {
             "    <testcase classname=\"d\" name=\"pass\" time=\"0.250000\"/>\n"
             "    <testcase classname=\"d\" name=\"fail\" time=\"0.250000\">\n"
             "      <failure message=\"HUBO DIFERENCIAS (ver archivo fail.dif)\" "
-            "type=\"differences\">" + report + "</failure>\n"
-            "    </testcase>\n"
-            "    <testcase classname=\"d\" name=\"nodump\" time=\"0.250000\">\n"
-            "      <error message=\"No se encontro .map\" type=\"no-dump\">"
-            "No se encontro .map</error>\n"
-            "    </testcase>\n"
-            "    <testcase classname=\"d\" name=\"notst\" time=\"0.250000\">\n"
-            "      <error message=\"No se encontro .tst\" type=\"no-expectation\">"
-            "No se encontro .tst</error>\n"
-            "    </testcase>\n"
-            "    <testcase classname=\"d\" name=\"bad\" time=\"0.250000\">\n"
-            "      <error message=\"Tipo de campo incorrecto INT64\" type=\"error\">"
-            "Tipo de campo incorrecto INT64</error>\n"
-            "    </testcase>\n"
-            "    <testcase classname=\"d\" name=\"nodif\" time=\"0.250000\">\n"
-            // Errors before failures, as the common JUnit schema orders them.
-            "      <error message=\"cannot write 'd\\nodif.dif'\" type=\"error\">"
-            "cannot write 'd\\nodif.dif'</error>\n"
-            "      <failure message=\"HUBO DIFERENCIAS (ver archivo nodif.dif)\" "
-            "type=\"differences\">" + report + "</failure>\n"
-            "    </testcase>\n"
-            "  </testsuite>\n"
-            "</testsuites>\n");
+            "type=\"differences\">" +
+                report +
+                "</failure>\n"
+                "    </testcase>\n"
+                "    <testcase classname=\"d\" name=\"nodump\" time=\"0.250000\">\n"
+                "      <error message=\"No se encontro .map\" type=\"no-dump\">"
+                "No se encontro .map</error>\n"
+                "    </testcase>\n"
+                "    <testcase classname=\"d\" name=\"notst\" time=\"0.250000\">\n"
+                "      <error message=\"No se encontro .tst\" type=\"no-expectation\">"
+                "No se encontro .tst</error>\n"
+                "    </testcase>\n"
+                "    <testcase classname=\"d\" name=\"bad\" time=\"0.250000\">\n"
+                "      <error message=\"Tipo de campo incorrecto INT64\" type=\"error\">"
+                "Tipo de campo incorrecto INT64</error>\n"
+                "    </testcase>\n"
+                "    <testcase classname=\"d\" name=\"nodif\" time=\"0.250000\">\n"
+                // Errors before failures, as the common JUnit schema orders them.
+                "      <error message=\"cannot write 'd\\nodif.dif'\" type=\"error\">"
+                "cannot write 'd\\nodif.dif'</error>\n"
+                "      <failure message=\"HUBO DIFERENCIAS (ver archivo nodif.dif)\" "
+                "type=\"differences\">" +
+                report +
+                "</failure>\n"
+                "    </testcase>\n"
+                "  </testsuite>\n"
+                "</testsuites>\n");
 }
 
 TEST_F(JUnitTest, NamesAndReportsOfAnyBytesAreEscaped) {
-  fake_.disk.AddTest("n\x01<&>\xFF", std::string("VALO\0\x1B\xE9", 7),
-                "ASCII[3],\"\t\"");
+  fake_.disk.AddTest("n\x01<&>\xFF", std::string("VALO\0\x1B\xE9", 7), "ASCII[3],\"\t\"");
   const std::string document = Run("dir \"q\"");
   EXPECT_NE(document.find("<testsuite name=\"dir &quot;q&quot;\""), std::string::npos);
   EXPECT_NE(document.find("name=\"n\\x01&lt;&amp;&gt;\\xFF\""), std::string::npos);

@@ -59,8 +59,8 @@ std::string NumberValueProblem(const LineOutcome& outcome) {
   if (expected % kFixedScale != 0) return value + " has a fraction: the line can never pass";
   const Fixed largest = LargestInField(line.field.width);
   if (expected > largest) {
-    return value + " is above " + FormatFixed(largest) + ", the largest " +
-           TrimmedType(line.type) + ": the line can never pass";
+    return value + " is above " + FormatFixed(largest) + ", the largest " + TrimmedType(line.type) +
+           ": the line can never pass";
   }
   return "";
 }

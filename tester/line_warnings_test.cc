@@ -44,7 +44,8 @@ TEST(LineWarningsTest, EachSuspiciousLineGetsOneWarning) {
       {"ASCII[0],", ""},
       {"INT8,256", "INT8 value '256' is above 255, the largest INT8" + kNever},
       {"INT16,65536", "INT16 value '65536' is above 65535, the largest INT16" + kNever},
-      {"INT32,4294967296", "INT32 value '4294967296' is above 4294967295, the largest INT32" + kNever},
+      {"INT32,4294967296",
+       "INT32 value '4294967296' is above 4294967295, the largest INT32" + kNever},
       {"INT8,0X100", "INT8 value '0X100' is above 255, the largest INT8" + kNever},
       {"INT8,-1", "INT8 value '-1' is negative, but fields are unsigned" + kNever},
       {"INT8,1.5", "INT8 value '1.5' has a fraction" + kNever},
@@ -103,19 +104,31 @@ TEST(LineWarningsTest, WarningsAgreeWithTheCheck) {
     bool passes;
     std::vector<std::string> warnings;
   } cases[] = {
-      {"VALOab", "ASCII[4],ab", true,
+      {"VALOab",
+       "ASCII[4],ab",
+       true,
        {"1: the ASCII[4] field runs past the end of the dump: it has 2 of its 4 bytes"}},
-      {"VALOab", "ASCII[4],abc", false,
+      {"VALOab",
+       "ASCII[4],abc",
+       false,
        {"1: ASCII[4] value 'abc' is 3 bytes long, not 4: the line can never pass",
         "1: the ASCII[4] field runs past the end of the dump: it has 2 of its 4 bytes"}},
-      {"VALOab", "ASCII[2],abc", false,
+      {"VALOab",
+       "ASCII[2],abc",
+       false,
        {"1: ASCII[2] value 'abc' is 3 bytes long, not 2: the line can never pass"}},
-      {"VALO\x01", "INT8,300", false,
+      {"VALO\x01",
+       "INT8,300",
+       false,
        {"1: INT8 value '300' is above 255, the largest INT8: the line can never pass"}},
-      {"VALO", "INT8,-1", false,
+      {"VALO",
+       "INT8,-1",
+       false,
        {"1: INT8 value '-1' is negative, but fields are unsigned: the line can never pass",
         "1: the INT8 field runs past the end of the dump: it has 0 of its 1 byte"}},
-      {"VALO", "INT8,5x", false,
+      {"VALO",
+       "INT8,5x",
+       false,
        {"1: INT8 value '5x' has text after the number: it is read as 5",
         "1: the INT8 field runs past the end of the dump: it has 0 of its 1 byte"}},
   };
@@ -146,9 +159,25 @@ TEST(LineWarningsTest, WarningsChangeNoResult) {
 // limits and around them, hexadecimal, decimals with signs, fractions,
 // exponents and too many digits, text, blanks around.
 std::string RandomIntValue(uint64_t& seed) {
-  static const char* const kOdd[] = {
-      "0", "255", "256", "65535", "65536", "4294967295", "4294967296", "-0", "+1", "NOCHECK",
-      "", "12abc", "abc", "0X", "0x1F", "1e2", "99999999999", "999999999999", "92233720368547"};
+  static const char* const kOdd[] = {"0",
+                                     "255",
+                                     "256",
+                                     "65535",
+                                     "65536",
+                                     "4294967295",
+                                     "4294967296",
+                                     "-0",
+                                     "+1",
+                                     "NOCHECK",
+                                     "",
+                                     "12abc",
+                                     "abc",
+                                     "0X",
+                                     "0x1F",
+                                     "1e2",
+                                     "99999999999",
+                                     "999999999999",
+                                     "92233720368547"};
   std::string value;
   switch (RandomBelow(seed, 4)) {
     case 0:

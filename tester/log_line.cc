@@ -15,8 +15,8 @@ std::string DifferencesDetail(std::string_view test_name) {
 }
 
 VerdictWords VerdictWordsOf(const Verdict& verdict) {
-  const bool checked = verdict.outcome == Outcome::kPassed ||
-                       verdict.outcome == Outcome::kDifferences;
+  const bool checked =
+      verdict.outcome == Outcome::kPassed || verdict.outcome == Outcome::kDifferences;
   if (checked) return {". ", verdict.detail, "", ""};
   return {" ", "con error.", " ", verdict.detail};
 }
@@ -35,8 +35,7 @@ std::string LogTotals(const BatchCounts& counts) {
          CountLine("Sin .s.map: \t\t\t", counts.no_map) +
          CountLine("Sin .tst: \t\t\t", counts.no_expectation) +
          CountLine("Con diferencia: \t\t", counts.differences) +
-         CountLine("TEST OK: \t\t\t", counts.passed) +
-         CountLine("Total: \t\t\t\t", counts.total);
+         CountLine("TEST OK: \t\t\t", counts.passed) + CountLine("Total: \t\t\t\t", counts.total);
 }
 
 }  // namespace tester

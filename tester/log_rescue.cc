@@ -4,8 +4,8 @@
 
 namespace tester {
 
-LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path,
-                         std::string_view block, bool standard_output_free) {
+LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path, std::string_view block,
+                         bool standard_output_free) {
   if (standard_output_free && files.WriteStandardOutput(block)) {
     return {LogRescue::Place::kStandardOutput, ""};
   }

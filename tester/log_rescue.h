@@ -21,8 +21,8 @@ struct LogRescue {
 // Saves a block the log could not take in the first place that takes it:
 // standard output where there is one and it is free, then LOG.recuperado
 // beside the log, then tester-log.recuperado in the temporary folder.
-LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path,
-                         std::string_view block, bool standard_output_free = true);
+LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path, std::string_view block,
+                         bool standard_output_free = true);
 
 // What the person is told when the run log could not be written: why, and
 // where its block went.

@@ -23,12 +23,24 @@ TEST(LogRescueTest, TheBlockGoesWholeToTheFirstPlaceThatTakesIt) {
   } cases[] = {
       {"standard output", true, false, {}, Place::kStandardOutput, ""},
       {"standard output fails", true, true, {}, Place::kFile, "run.log.recuperado"},
-      {"standard output carries something else", false, false, {}, Place::kFile,
+      {"standard output carries something else",
+       false,
+       false,
+       {},
+       Place::kFile,
        "run.log.recuperado"},
-      {"beside the log fails", true, true, {"run.log.recuperado"}, Place::kFile,
+      {"beside the log fails",
+       true,
+       true,
+       {"run.log.recuperado"},
+       Place::kFile,
        "tmp\\tester-log.recuperado"},
-      {"every place fails", true, true, {"run.log.recuperado", "tmp\\tester-log.recuperado"},
-       Place::kNowhere, ""},
+      {"every place fails",
+       true,
+       true,
+       {"run.log.recuperado", "tmp\\tester-log.recuperado"},
+       Place::kNowhere,
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -47,8 +59,8 @@ TEST(LogRescueTest, TheBlockGoesWholeToTheFirstPlaceThatTakesIt) {
         break;
       case Place::kFile:
         EXPECT_EQ(files.standard_output, "");
-        EXPECT_EQ(files.files[c.path], c.path == "run.log.recuperado" ? "older block\r\n" + block
-                                                                      : block)
+        EXPECT_EQ(files.files[c.path],
+                  c.path == "run.log.recuperado" ? "older block\r\n" + block : block)
             << "appended";
         break;
       case Place::kNowhere:

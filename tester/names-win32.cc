@@ -19,13 +19,12 @@ bool InCodePage(std::wstring_view units, std::string& out) {
   BOOL used_default = FALSE;
   BOOL* asked = utf8 ? nullptr : &used_default;
   const int length = static_cast<int>(units.size());
-  const int size = WideCharToMultiByte(CP_ACP, flags, units.data(), length, nullptr, 0, nullptr,
-                                       asked);
+  const int size =
+      WideCharToMultiByte(CP_ACP, flags, units.data(), length, nullptr, 0, nullptr, asked);
   if (size <= 0 || used_default) return false;
   const size_t at = out.size();
   out.resize(at + static_cast<size_t>(size));
-  WideCharToMultiByte(CP_ACP, flags, units.data(), length, out.data() + at, size, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_ACP, flags, units.data(), length, out.data() + at, size, nullptr, nullptr);
   return true;
 }
 

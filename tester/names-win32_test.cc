@@ -16,14 +16,16 @@ TEST(NamesWin32Test, ANameOutsideTheCodePageIsHeldDistinctAndComesBackWhole) {
   } cases[] = {
       {L"add", "add"},
       {L"caf\u00E9", "caf\xE9"},
-      {L"\u00F1and\u00FA", "\xF1" "and\xFA"},
+      {L"\u00F1and\u00FA",
+       "\xF1"
+       "and\xFA"},
       {L"\u03B1dd", "<U+03B1>dd"},
       {L"\u0141ukasz_ej1", "<U+0141>ukasz_ej1"},
       {L"\u6D4B\u8BD5", "<U+6D4B><U+8BD5>"},
       {L"\U0001F600", "<U+1F600>"},
       {L"\u0218tefan", "<U+0218>tefan"},
       {L"C:\\clase-\u03B1\\run.log", "C:\\clase-<U+03B1>\\run.log"},
-      {L"C:\\u03B1\\x", "C:\\u03B1\\x"},  // a folder named u03B1 is just that
+      {L"C:\\u03B1\\x", "C:\\u03B1\\x"},               // a folder named u03B1 is just that
       {std::wstring(1, wchar_t{0xD83D}), "<U+D83D>"},  // a surrogate alone
   };
   for (const auto& c : cases) {

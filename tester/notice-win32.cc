@@ -93,8 +93,8 @@ HWND MakeOwner(const Notice& notice) {
   type.hInstance = GetModuleHandleW(nullptr);
   type.lpszClassName = kWindowClass;
   RegisterClassW(&type);
-  HWND window = CreateWindowW(kWindowClass, L"", 0, 0, 0, 0, 0, nullptr, nullptr,
-                              type.hInstance, nullptr);
+  HWND window =
+      CreateWindowW(kWindowClass, L"", 0, 0, 0, 0, 0, nullptr, nullptr, type.hInstance, nullptr);
   if (window != nullptr) {
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&notice));
   }
@@ -105,10 +105,10 @@ HWND MakeOwner(const Notice& notice) {
 
 void StartEndNotice(const EndNotice& notice) {
   const std::wstring program = ProgramPath();
-  std::wstring line = WideFromInternal(
-      QuotedArgument(InternalFromWide(program)) + " " + kEndNoticeOption + " " +
-      QuotedArgument(notice.title) + " " + QuotedArgument(notice.text) + " " +
-      QuotedArgument(notice.log_path));
+  std::wstring line =
+      WideFromInternal(QuotedArgument(InternalFromWide(program)) + " " + kEndNoticeOption + " " +
+                       QuotedArgument(notice.title) + " " + QuotedArgument(notice.text) + " " +
+                       QuotedArgument(notice.log_path));
   // Started in the system folder, so that it holds no folder of the user's.
   wchar_t system_folder[MAX_PATH];
   const bool folder = GetSystemDirectoryW(system_folder, MAX_PATH) > 0;

@@ -14,8 +14,8 @@ std::string RoomOf(PaddedView view) {
 
 TEST(PaddedTextTest, EveryTextHasItsRoomOfZeros) {
   const std::string zeros(kReadAhead, '\0');
-  for (const std::string& text : {std::string(), std::string("x"), std::string("INT8,1\r\n"),
-                                   std::string(1000, ',')}) {
+  for (const std::string& text :
+       {std::string(), std::string("x"), std::string("INT8,1\r\n"), std::string(1000, ',')}) {
     SCOPED_TRACE(text.size());
     const PaddedText padded(text);
     EXPECT_EQ(padded.view().text(), text);

@@ -4,8 +4,7 @@
 
 namespace tester {
 
-std::string JoinPath(const FileSystem& files, const std::string& directory,
-                     std::string_view name) {
+std::string JoinPath(const FileSystem& files, const std::string& directory, std::string_view name) {
   const std::string_view separator = files.Separator();
   std::string path = directory;
   const bool ends_with_separator =

@@ -10,8 +10,7 @@ class FileSystem;
 
 // directory + separator + name, without doubling a separator that ends
 // directory.
-std::string JoinPath(const FileSystem& files, const std::string& directory,
-                     std::string_view name);
+std::string JoinPath(const FileSystem& files, const std::string& directory, std::string_view name);
 
 }  // namespace tester
 

@@ -13,12 +13,9 @@ TEST(PathsTest, JoinsWithOneSeparator) {
     const char* name;
     const char* path;
   } cases[] = {
-      {"d", "a.s", "d\\a.s"},
-      {"d\\", "a.s", "d\\a.s"},
-      {"C:\\", "run.log", "C:\\run.log"},
+      {"d", "a.s", "d\\a.s"},   {"d\\", "a.s", "d\\a.s"}, {"C:\\", "run.log", "C:\\run.log"},
       {"d/", "a.s", "d/\\a.s"},  // only the file system's own separator counts
-      {"d", "", "d\\"},
-      {"", "a.s", "\\a.s"},
+      {"d", "", "d\\"},         {"", "a.s", "\\a.s"},
   };
   FakeFileSystem files;
   for (const auto& c : cases) {

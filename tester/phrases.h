@@ -11,20 +11,20 @@ namespace tester {
 // Linux command line speaks English (its system reasons are English too),
 // the desktop Spanish, without accents, as the log does.
 enum class Phrase {
-  kCannotList,           // before 'PATH': REASON
+  kCannotList,  // before 'PATH': REASON
   kCannotOpen,
   kCannotCreate,
   kCannotCreateBeside,
   kCannotRead,
   kCannotWrite,
-  kNotARegularFile,      // a reason
-  kUtf16NotReadable,     // a reason
-  kStandardOutput,       // in place of a path
-  kEmptyDirectoryPart,   // a whole message
-  kNotEnoughMemory,      // a whole message
-  kTooLongToSplit,       // followed by " (REASON)"
-  kLogIsAFileOfTheTests,  // a whole message, with {} for the log's path
-  kLogNotWritten,        // followed by the reason
+  kNotARegularFile,           // a reason
+  kUtf16NotReadable,          // a reason
+  kStandardOutput,            // in place of a path
+  kEmptyDirectoryPart,        // a whole message
+  kNotEnoughMemory,           // a whole message
+  kTooLongToSplit,            // followed by " (REASON)"
+  kLogIsAFileOfTheTests,      // a whole message, with {} for the log's path
+  kLogNotWritten,             // followed by the reason
   kLogBlockOnStandardOutput,  // where the log's block went: a whole message,
   kLogBlockSavedTo,           // with {} for the file's path,
   kLogBlockLost,              // or a whole message
@@ -43,8 +43,7 @@ std::string_view SpanishPhrase(Phrase phrase);
 std::string Filled(std::string_view phrase, std::string_view value);
 
 // "PHRASE 'PATH': REASON", the form of every file error.
-std::string FileProblem(std::string_view phrase, std::string_view path,
-                        std::string_view reason);
+std::string FileProblem(std::string_view phrase, std::string_view path, std::string_view reason);
 
 }  // namespace tester
 

@@ -10,11 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "window_text_win32.h"
 #include <vector>
+#include "window_text_win32.h"
 
 namespace {
-
 
 // The notice's window once its icon is in place (it bears a text then).
 HWND WaitForNotice(DWORD limit) {
@@ -40,8 +39,8 @@ void SaveScreen(const char* path) {
   std::vector<char> pixels(row * height);
   GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
             DIB_RGB_COLORS);
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info +
-                                                   pixels.size()),
+  BITMAPFILEHEADER file{0x4D42,
+                        static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info + pixels.size()),
                         0, 0, sizeof(BITMAPFILEHEADER) + sizeof info};
   if (FILE* out = std::fopen(path, "wb")) {
     std::fwrite(&file, sizeof file, 1, out);

@@ -34,8 +34,8 @@ class ResultFiles {
   // it) or, where the system keeps owners, belongs to another user than the
   // one running (unless that is root) or would not keep its owner and
   // group. With check_only, raises or calls replaced, and changes nothing.
-  virtual void ReplaceRegularFile(const std::string& path, std::string_view data,
-                                  bool check_only, const std::function<void()>& replaced) = 0;
+  virtual void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
+                                  const std::function<void()>& replaced) = 0;
 
   // Raises what writing path (appending, or replacing it whole) would raise
   // before a byte is written: a missing folder, a folder in its place, no

@@ -26,17 +26,19 @@ std::string ReportLines(std::string_view report) {
   return TerminalText(lines, /*keep_layout=*/true);
 }
 
-std::string Count(int32_t count, const char* what) {
-  return std::to_string(count) + " " + what;
-}
+std::string Count(int32_t count, const char* what) { return std::to_string(count) + " " + what; }
 
 const char* ColourOf(Outcome outcome) {
   switch (outcome) {
-    case Outcome::kPassed: return kGreen;
-    case Outcome::kDifferences: return kRed;
+    case Outcome::kPassed:
+      return kGreen;
+    case Outcome::kDifferences:
+      return kRed;
     case Outcome::kNoDump:
-    case Outcome::kNoExpectation: return kYellow;
-    case Outcome::kError: break;
+    case Outcome::kNoExpectation:
+      return kYellow;
+    case Outcome::kError:
+      break;
   }
   return kBoldRed;
 }
@@ -52,16 +54,16 @@ std::string RunSummary::Painted(const char* colour, const std::string& text) con
 std::string RunSummary::VerdictLine(const std::string& base, const Verdict& verdict) const {
   const VerdictWords words = VerdictWordsOf(verdict);
   return TerminalText(base) + std::string(words.lead) +
-         Painted(ColourOf(verdict.outcome), TerminalText(words.outcome)) +
-         std::string(words.gap) + TerminalText(words.rest) + "\n";
+         Painted(ColourOf(verdict.outcome), TerminalText(words.outcome)) + std::string(words.gap) +
+         TerminalText(words.rest) + "\n";
 }
 
 // "PATH:LINE: KIND: TEXT", the place in the colour of its kind, as
 // compilers write it for editors to jump to.
 std::string RunSummary::Diagnostic(const std::string& path, int line, const char* colour,
                                    const char* kind, const std::string& text) const {
-  return TerminalText(path + ":" + std::to_string(line) + ":") + " " +
-         Painted(colour, kind) + " " + TerminalText(text) + "\n";
+  return TerminalText(path + ":" + std::to_string(line) + ":") + " " + Painted(colour, kind) + " " +
+         TerminalText(text) + "\n";
 }
 
 void RunSummary::TestDone(const TestResult& result) {
@@ -73,8 +75,8 @@ void RunSummary::TestDone(const TestResult& result) {
     if (verdict.outcome == Outcome::kPassed) continue;
     // The log keeps its words; the place of the line at fault is told here.
     if (verdict.outcome == Outcome::kError && result.error_line != 0) {
-      warnings_ += Diagnostic(result.expectation_path, result.error_line, kBoldRed, "error:",
-                              verdict.detail);
+      warnings_ += Diagnostic(result.expectation_path, result.error_line, kBoldRed,
+                              "error:", verdict.detail);
     }
     lines_ += VerdictLine(result.name, verdict);
     if (with_reports_ && verdict.outcome == Outcome::kDifferences) {

@@ -41,14 +41,14 @@ TEST_F(SummaryTest, VerboseShowsEachReportUnderItsLine) {
   fake_.disk.AddTest("fail", "VALO\x01", "INT8,2");
   fake_.disk.AddTest("nodif", "VALO\x01", "INT8,2");
   fake_.disk.broken.insert("d\\nodif.dif");
-  const std::string report = "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\n"
-                             "=====\t====\t\t========\t\t==========\t\t===\n"
-                             "1\tINT8\t\t2\t\t\t1\t\t\t***\n";
-  EXPECT_EQ(Run(true),
-            "fail. HUBO DIFERENCIAS (ver archivo fail.dif)\n" + report +
-                "nodif. HUBO DIFERENCIAS (ver archivo nodif.dif)\n" + report +
-                "nodif con error. cannot write 'd\\nodif.dif'\n"
-                "2 tests: 2 with differences, 1 with errors\n");
+  const std::string report =
+      "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\n"
+      "=====\t====\t\t========\t\t==========\t\t===\n"
+      "1\tINT8\t\t2\t\t\t1\t\t\t***\n";
+  EXPECT_EQ(Run(true), "fail. HUBO DIFERENCIAS (ver archivo fail.dif)\n" + report +
+                           "nodif. HUBO DIFERENCIAS (ver archivo nodif.dif)\n" + report +
+                           "nodif con error. cannot write 'd\\nodif.dif'\n"
+                           "2 tests: 2 with differences, 1 with errors\n");
   EXPECT_EQ(fake_.disk.files["d\\fail.dif"], kReport) << "the .dif keeps its CR LF";
 }
 
@@ -108,16 +108,19 @@ TEST_F(SummaryTest, OutcomesInColourOnlyWhenAsked) {
   EXPECT_EQ(plain.find('\x1B'), std::string::npos);
   const std::string coloured = Run(false, true);
   EXPECT_NE(coloured.find("fail. \x1B[31mHUBO DIFERENCIAS (ver archivo fail.dif)\x1B[0m\n"),
-            std::string::npos) << coloured;
+            std::string::npos)
+      << coloured;
   EXPECT_NE(coloured.find("nodump \x1B[33mcon error.\x1B[0m No se encontro .map\n"),
             std::string::npos);
   EXPECT_NE(coloured.find("bad \x1B[1;31mcon error.\x1B[0m Tipo de campo incorrecto INT64\n"),
             std::string::npos);
-  EXPECT_NE(coloured.find("d\\warn.tst:1: \x1B[1;35mwarning:\x1B[0m INT8 value"), std::string::npos);
+  EXPECT_NE(coloured.find("d\\warn.tst:1: \x1B[1;35mwarning:\x1B[0m INT8 value"),
+            std::string::npos);
   EXPECT_NE(coloured.find("7 tests: \x1B[32m2 passed\x1B[0m, \x1B[31m2 with differences\x1B[0m, "
                           "\x1B[33m1 without dump\x1B[0m, \x1B[33m1 without expectation\x1B[0m, "
                           "\x1B[1;31m2 with errors\x1B[0m\n"),
-            std::string::npos) << coloured;
+            std::string::npos)
+      << coloured;
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class RunningCount : public BatchObserver {
     if (progress_shown && now - drawn_at_ < kInterval) return;
     drawn_at_ = now;
     progress_shown = 1;
-    const std::string line = "[" + std::to_string(done) + "/" + std::to_string(total) + "] " +
-                             TerminalText(name);
+    const std::string line =
+        "[" + std::to_string(done) + "/" + std::to_string(total) + "] " + TerminalText(name);
     // Cut as shown, to a column short of the width: a line that wraps, or
     // fills the last column, is not all taken back by \r and erase-line.
     const std::string_view shown = FitColumns(line, TerminalColumns() - 1);
@@ -76,8 +76,8 @@ class Terminal : public Display {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
       const int number = errno;
-      throw FileError(FileProblem(words_(Phrase::kCannotWrite),
-                                          words_(Phrase::kStandardOutput), std::strerror(number)));
+      throw FileError(FileProblem(words_(Phrase::kCannotWrite), words_(Phrase::kStandardOutput),
+                                  std::strerror(number)));
     }
   }
 

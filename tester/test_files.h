@@ -14,11 +14,11 @@ class FileSystem;
 // log line are its own. Variants may share the expectation of the name
 // up to its first dot (add.tst) when they have none of their own.
 struct TestFiles {
-  std::string name;                 // NAME, how the log calls the test
-  std::string dump;                 // NAME.s.map
-  std::string report;               // NAME.dif
-  std::string own_expectation;      // NAME.tst
-  std::string shared_expectation;   // BASE.tst; own_expectation for a name without a dot
+  std::string name;                // NAME, how the log calls the test
+  std::string dump;                // NAME.s.map
+  std::string report;              // NAME.dif
+  std::string own_expectation;     // NAME.tst
+  std::string shared_expectation;  // BASE.tst; own_expectation for a name without a dot
 
   bool MayShareExpectation() const { return own_expectation != shared_expectation; }
 };

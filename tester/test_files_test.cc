@@ -38,19 +38,13 @@ TEST(TestFilesTest, TellsTheFilesOfATestByName) {
     const char* listed;
     bool of_the_test;
   } cases[] = {
-      {"add.s", "add.s", true},
-      {"add.s.map", "add.s", true},
-      {"add.tst", "add.s", true},
-      {"add.dif", "add.s", true},
-      {"add.v2.s.map", "add.v2.s", true},
-      {"add.v2.tst", "add.v2.s", true},
+      {"add.s", "add.s", true},           {"add.s.map", "add.s", true},
+      {"add.tst", "add.s", true},         {"add.dif", "add.s", true},
+      {"add.v2.s.map", "add.v2.s", true}, {"add.v2.tst", "add.v2.s", true},
       {"add.tst", "add.v2.s", true},  // the expectation it may share
-      {"add.dif", "add.v2.s", false},
-      {"add.s.map", "add.v2.s", false},
-      {"add.v2.dif", "add.s", false},
-      {"run.log", "add.s", false},
-      {"add.tst.log", "add.s", false},
-      {"ad.tst", "add.s", false},
+      {"add.dif", "add.v2.s", false},     {"add.s.map", "add.v2.s", false},
+      {"add.v2.dif", "add.s", false},     {"run.log", "add.s", false},
+      {"add.tst.log", "add.s", false},    {"ad.tst", "add.s", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsFileOfTest(c.file, c.listed), c.of_the_test) << c.file << " of " << c.listed;

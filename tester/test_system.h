@@ -25,15 +25,15 @@ namespace tester {
 class FakeFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string> files;
-  std::set<std::string> broken;     // paths that cannot be opened or written
-  std::set<std::string> too_big;    // files whose reading runs out of memory
+  std::set<std::string> broken;   // paths that cannot be opened or written
+  std::set<std::string> too_big;  // files whose reading runs out of memory
   // The next three only the other fakes look at.
-  std::set<std::string> links;      // paths that are symbolic links
-  std::set<std::string> hard_linked;  // files with a second hard link
+  std::set<std::string> links;                               // paths that are symbolic links
+  std::set<std::string> hard_linked;                         // files with a second hard link
   std::set<std::pair<std::string, std::string>> same_files;  // other names of a file
-  std::map<std::string, uint32_t> permissions;  // of a file; kAnyAccess if absent
-  std::vector<std::string> listed;  // names the listing yields
-  std::set<std::string> folders;    // what the desktop's path query finds besides files
+  std::map<std::string, uint32_t> permissions;               // of a file; kAnyAccess if absent
+  std::vector<std::string> listed;                           // names the listing yields
+  std::set<std::string> folders;  // what the desktop's path query finds besides files
   bool listing_fails = false;
   bool read_only_folder = false;  // no new file can be made
   std::vector<std::string> events;
@@ -41,8 +41,7 @@ class FakeFileSystem : public FileSystem {
   bool standard_output_fails = false;
 
   // A listed source "base.s" in directory d with its dump and expectation.
-  void AddTest(const std::string& base, const std::string& dump,
-               const std::string& expectation) {
+  void AddTest(const std::string& base, const std::string& dump, const std::string& expectation) {
     listed.push_back(base + ".s");
     files["d\\" + base + ".s.map"] = dump;
     files["d\\" + base + ".tst"] = expectation;
@@ -109,8 +108,7 @@ class FakeFileSystem : public FileSystem {
  private:
   class File : public InputFile {
    public:
-    File(FakeFileSystem& owner, std::string path)
-        : owner_(owner), path_(std::move(path)) {}
+    File(FakeFileSystem& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
     ~File() override { owner_.events.push_back("close " + path_); }
     int64_t Size() const override { return static_cast<int64_t>(owner_.files[path_].size()); }
     uint32_t Permissions() const override {
@@ -165,8 +163,7 @@ class FakeResultFiles : public ResultFiles {
  public:
   explicit FakeResultFiles(FakeFileSystem& disk) : disk_(disk) {}
 
-  void WriteUserFile(const std::string& path, std::string_view data,
-                     uint32_t limit) override {
+  void WriteUserFile(const std::string& path, std::string_view data, uint32_t limit) override {
     disk_.WriteWhole(path, data, limit, WriteFallback::kInPlace);
   }
 

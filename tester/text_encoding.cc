@@ -60,8 +60,8 @@ std::optional<std::string> Utf8FromUtf16(std::u16string_view units) {
       continue;
     }
     if (i + 1 == units.size() || !IsLow(units[i + 1])) return std::nullopt;
-    const char32_t point = 0x10000 + ((unit - kHighSurrogateFirst) << 10 |
-                                      (units[++i] - kLowSurrogateFirst));
+    const char32_t point =
+        0x10000 + ((unit - kHighSurrogateFirst) << 10 | (units[++i] - kLowSurrogateFirst));
     AppendUtf8(text, point);
   }
   return text;

@@ -72,13 +72,13 @@ void AppendEscaped(std::string& out, std::string_view bytes, Special append_spec
 std::string TerminalText(std::string_view bytes, bool keep_layout) {
   std::string out;
   out.reserve(bytes.size());
-  AppendEscaped(out, bytes, [keep_layout](std::string& into, char32_t c,
-                                          std::string_view character) {
-    if (keep_layout && (c == '\t' || c == '\n')) return false;
-    if (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) return false;
-    AppendHex(into, character);
-    return true;
-  });
+  AppendEscaped(out, bytes,
+                [keep_layout](std::string& into, char32_t c, std::string_view character) {
+                  if (keep_layout && (c == '\t' || c == '\n')) return false;
+                  if (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) return false;
+                  AppendHex(into, character);
+                  return true;
+                });
   return out;
 }
 
@@ -106,17 +106,31 @@ std::string_view FitColumns(std::string_view shown, size_t columns) {
 
 void AppendXml(std::string& out, std::string_view bytes, XmlPlace place) {
   const bool attribute = place == XmlPlace::kAttribute;
-  AppendEscaped(out, bytes, [attribute](std::string& into, char32_t c,
-                                        std::string_view character) {
+  AppendEscaped(out, bytes, [attribute](std::string& into, char32_t c, std::string_view character) {
     switch (c) {
-      case '&': into += "&amp;"; return true;
-      case '<': into += "&lt;"; return true;
-      case '>': into += "&gt;"; return true;
-      case '"': into += "&quot;"; return true;
-      case '\r': into += "&#13;"; return true;
-      case '\t': if (attribute) into += "&#9;"; return attribute;
-      case '\n': if (attribute) into += "&#10;"; return attribute;
-      default: break;
+      case '&':
+        into += "&amp;";
+        return true;
+      case '<':
+        into += "&lt;";
+        return true;
+      case '>':
+        into += "&gt;";
+        return true;
+      case '"':
+        into += "&quot;";
+        return true;
+      case '\r':
+        into += "&#13;";
+        return true;
+      case '\t':
+        if (attribute) into += "&#9;";
+        return attribute;
+      case '\n':
+        if (attribute) into += "&#10;";
+        return attribute;
+      default:
+        break;
     }
     // DEL and the C1 controls are legal XML but show as \xNN, as they do in
     // the summary.

@@ -19,12 +19,16 @@ TEST(TextEscapeTest, TerminalTextShowsOnlyWhatCannotHarmATerminal) {
       {"a\tb\nc\rd", false, "a\\x09b\\x0Ac\\x0Dd"},
       {"a\tb\nc\rd", true, "a\tb\nc\\x0Dd"},
       // C1 controls (CSI is U+009B) and bytes outside well-formed UTF-8.
-      {"\xC2\x9B" "1m", false, "\\xC2\\x9B1m"},
+      {"\xC2\x9B"
+       "1m",
+       false, "\\xC2\\x9B1m"},
       {"\x9B\xFF\xC3", false, "\\x9B\\xFF\\xC3"},
-      {"\xC0\xAF", false, "\\xC0\\xAF"},              // overlong '/'
-      {"\xED\xA0\x80", false, "\\xED\\xA0\\x80"},     // a surrogate
+      {"\xC0\xAF", false, "\\xC0\\xAF"},                    // overlong '/'
+      {"\xED\xA0\x80", false, "\\xED\\xA0\\x80"},           // a surrogate
       {"\xF4\x90\x80\x80", false, "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
-      {"\xE2\x82" "A", false, "\\xE2\\x82A"},         // cut short
+      {"\xE2\x82"
+       "A",
+       false, "\\xE2\\x82A"},  // cut short
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TerminalText(c.bytes, c.keep_layout), c.shown) << c.shown;
@@ -42,10 +46,16 @@ TEST(TextEscapeTest, FitColumnsCutsBetweenShownCharacters) {
       {"test_00000_xxx", 20, "test_00000_xxx"},
       {"test_00000_xxx", 4, "test"},
       {"test_00000_xxx", 0, ""},
-      {"ab\x1B" "cd", 5, "ab"},            // \x1B takes 4: not cut inside
-      {"ab\x1B" "cd", 6, "ab\\x1B"},
-      {"ab\x1B" "cd", 7, "ab\\x1Bc"},
-      {"caf\xC3\xA9!", 4, "caf"},          // e-acute counted as 2
+      {"ab\x1B"
+       "cd",
+       5, "ab"},  // \x1B takes 4: not cut inside
+      {"ab\x1B"
+       "cd",
+       6, "ab\\x1B"},
+      {"ab\x1B"
+       "cd",
+       7, "ab\\x1Bc"},
+      {"caf\xC3\xA9!", 4, "caf"},  // e-acute counted as 2
       {"caf\xC3\xA9!", 5, "caf\xC3\xA9"},
       {"\xF0\x9F\x98\x80x", 1, ""},
       {"\xF0\x9F\x98\x80x", 3, "\xF0\x9F\x98\x80x"},
@@ -70,8 +80,7 @@ TEST(TextEscapeTest, XmlCarriesEveryByteAsCharactersXmlAllows) {
       // C1 controls (U+0080 to U+009F) as the summary shows them.
       {"\xC2\x80\xC2\x9F\xC2\xA0", "\\xC2\\x80\\xC2\\x9F\xC2\xA0", "\\xC2\\x80\\xC2\\x9F\xC2\xA0"},
       {"\xC3\xA9\xFF", "\xC3\xA9\\xFF", "\xC3\xA9\\xFF"},
-      {"\xEF\xBF\xBE\xEF\xBF\xBD", "\\xEF\\xBF\\xBE\xEF\xBF\xBD",
-       "\\xEF\\xBF\\xBE\xEF\xBF\xBD"},
+      {"\xEF\xBF\xBE\xEF\xBF\xBD", "\\xEF\\xBF\\xBE\xEF\xBF\xBD", "\\xEF\\xBF\\xBE\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
     std::string text, attribute;

@@ -16,9 +16,7 @@ class UnblankedReader {
  public:
   explicit UnblankedReader(std::string_view text) : text_(text) { SkipBlanks(); }
 
-  int Peek() const {
-    return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1;
-  }
+  int Peek() const { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1; }
   bool PeekIsDigit() const { return Peek() >= '0' && Peek() <= '9'; }
   bool PeekIsOneOf(std::string_view set) const {
     return Peek() >= 0 && set.find(static_cast<char>(Peek())) != set.npos;
@@ -37,8 +35,7 @@ class UnblankedReader {
 
  private:
   void SkipBlanks() {
-    while (at_ < text_.size() &&
-           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n')) {
+    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n')) {
       ++at_;
     }
   }
@@ -67,9 +64,9 @@ bool AddExponent(std::string_view exponent, int& scale) {
 // digits scaled by a power of ten a double holds exactly, so one correctly
 // rounded multiply or divide (Clinger's fast path).
 bool ReadShortDecimal(std::string_view number, double& value) {
-  static constexpr double kPowersOfTen[] = {
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr int kMaxDigits = 15;
   constexpr int kMaxScale = 22;
   size_t at = 0;
@@ -97,8 +94,8 @@ bool ReadShortDecimal(std::string_view number, double& value) {
     return true;
   }
   if (scale < -kMaxScale || scale > kMaxScale) return false;
-  const double magnitude = scale < 0 ? mantissa / kPowersOfTen[-scale]
-                                     : mantissa * kPowersOfTen[scale];
+  const double magnitude =
+      scale < 0 ? mantissa / kPowersOfTen[-scale] : mantissa * kPowersOfTen[scale];
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -23,9 +23,8 @@ TEST(NumericPrefixTest, ShortDecimalsGiveStrtodsDouble) {
     // Bit for bit, zeros of either sign aside; no decimal reads as NaN, the
     // one value whose bits may differ.
     // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
-    EXPECT_EQ(std::memcmp(&expected, &read, sizeof read) == 0 ||
-                  (expected == 0 && read == 0),
-              true) << expected << " vs " << read;
+    EXPECT_EQ(std::memcmp(&expected, &read, sizeof read) == 0 || (expected == 0 && read == 0), true)
+        << expected << " vs " << read;
   }
   EXPECT_EQ(NumericPrefix("0.1"), 0.1);
   EXPECT_EQ(NumericPrefix("123456789012345e-22"), 123456789012345e-22);

@@ -20,7 +20,8 @@ constexpr uint64_t kEachByte = 0x0101010101010101;
 inline uint64_t EightDigitsValue(uint64_t v) {
   v = v * 10 + (v >> 8);  // pairs of digits
   return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+         32;
 }
 
 }  // namespace tester
@@ -47,9 +48,9 @@ inline void MarksOfSixteen(const char* bytes, uint32_t& marks, uint32_t& line_fe
 // once, pairs, then groups of four, then of eight.
 inline uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
   const __m128i digits = _mm_set_epi64x(static_cast<int64_t>(last), static_cast<int64_t>(first));
-  const __m128i pairs =
-      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                    _mm_srli_epi16(digits, 8));
+  const __m128i pairs = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+      _mm_srli_epi16(digits, 8));
   const __m128i fours = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
   const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours),
                                         _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000));
@@ -137,9 +138,9 @@ inline uint32_t LoadFourBigEndian(const char* p) {
 // A mask of the lowest `count` (0 to 8) bytes of a word.
 inline uint64_t LowBytes(size_t count) {
   assert(count <= 8);
-  static constexpr uint64_t kKept[9] = {0,           0xFF,           0xFFFF,
-                                        0xFFFFFF,    0xFFFFFFFF,     0xFFFFFFFFFF,
-                                        0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t{0}};
+  static constexpr uint64_t kKept[9] = {0,           0xFF,         0xFFFF,         0xFFFFFF,
+                                        0xFFFFFFFF,  0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+                                        ~uint64_t{0}};
   return kKept[count];
 }
 
@@ -162,8 +163,8 @@ inline bool ReadUpToEightHexDigits(const char* digits, size_t count, uint64_t& v
   assert(count >= 1 && count <= 8);
   const uint64_t x = LoadEight(digits);
   const uint64_t low = x & (0x7F * kEachByte);
-  const uint64_t digit = (AtLeast(low, '0') & ~AtLeast(low, '9' + 1)) |
-                         (AtLeast(low, 'A') & ~AtLeast(low, 'F' + 1));
+  const uint64_t digit =
+      (AtLeast(low, '0') & ~AtLeast(low, '9' + 1)) | (AtLeast(low, 'A') & ~AtLeast(low, 'F' + 1));
   const uint64_t wanted = (0x80 * kEachByte) >> (8 * (8 - count));
   if (((digit & ~x) & wanted) != wanted) return false;
   uint64_t v = (x & (0x0F * kEachByte)) + 9 * ((x >> 6) & kEachByte);  // 'A' is 1 + 9

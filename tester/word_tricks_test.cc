@@ -9,8 +9,8 @@ namespace tester {
 namespace {
 
 // Bytes after the ones a trick is asked about: any of them must be ignored.
-const std::string kAfter[] = {std::string(16, '7'), std::string(16, '\xFF'),
-                              std::string(16, '\0'), std::string(16, 'F')};
+const std::string kAfter[] = {std::string(16, '7'), std::string(16, '\xFF'), std::string(16, '\0'),
+                              std::string(16, 'F')};
 
 // `count` digits (0-9, or 0-9 and A-F), then after: the byte at `at` set to
 // `byte` when at < count.
@@ -90,10 +90,12 @@ TEST(WordTricksTest, LoadsPutBytesWhereTheirOrderSays) {
       std::string bytes(8, '\x5A');
       bytes[at] = static_cast<char>(byte);
       uint64_t first_lowest = 0;
-      for (size_t i = 8; i-- > 0;) first_lowest = first_lowest << 8 | static_cast<uint8_t>(bytes[i]);
+      for (size_t i = 8; i-- > 0;)
+        first_lowest = first_lowest << 8 | static_cast<uint8_t>(bytes[i]);
       ASSERT_EQ(LoadEight(bytes.data()), first_lowest) << at << " " << byte;
       uint32_t first_highest = 0;
-      for (size_t i = 0; i < 4; ++i) first_highest = first_highest << 8 | static_cast<uint8_t>(bytes[i]);
+      for (size_t i = 0; i < 4; ++i)
+        first_highest = first_highest << 8 | static_cast<uint8_t>(bytes[i]);
       ASSERT_EQ(LoadFourBigEndian(bytes.data()), first_highest) << at << " " << byte;
     }
   }
@@ -112,7 +114,8 @@ TEST(WordTricksTest, LowBytesKeepsThatManyBytes) {
 TEST(WordTricksTest, MarksAgreeWithPlainCode) {
   for (size_t size = 1; size <= kMarkBlock; ++size) {
     for (size_t at = 0; at < kMarkBlock; ++at) {
-      for (const int byte : {int{','}, int{'\n'}, int{'\r'}, 0, 0x2C + 0x80, 0x0A + 0x80, int{'a'}}) {
+      for (const int byte :
+           {int{','}, int{'\n'}, int{'\r'}, 0, 0x2C + 0x80, 0x0A + 0x80, int{'a'}}) {
         std::string block(kMarkBlock, 'x');
         block[at] = static_cast<char>(byte);
         block[(at * 5 + 1) % kMarkBlock] = ',';
