@@ -26,7 +26,8 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/n
 cmake --build build-bench -j"$(nproc)" --target scriptgen >/dev/null
 scriptgen=$root/build-bench/scriptgen/scriptgen
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+shm=
+trap 'rm -rf "$work" ${shm:+"$shm"}' EXIT
 lab=$work/lab
 shared=$work/shared
 mkdir "$lab" "$shared"
@@ -126,7 +127,10 @@ overhead() {  # label, job list
   printf '%-44s %6.1f ms a test, %6.1f ms above the script\n' \
     "$1" "$(per_test "$took")" "$(per_test "($took - $serial)")"
 }
-tmp_fs=$(df --output=fstype "${TMPDIR:-/tmp}" | tail -n 1)
+# The lines' temporary folders (under links, the slots they keep for later
+# lines) in folders of the benchmark's own, removed with it.
+mkdir "$work/tmp"
+tmp_fs=$(df --output=fstype "$work/tmp" | tail -n 1)
 if [ -n "${BENCH_BEFORE:-}" ]; then
   before=$work/before
   mkdir "$before"
@@ -134,13 +138,16 @@ if [ -n "${BENCH_BEFORE:-}" ]; then
   cmake -S "$before" -B "$before/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$before/build" -j"$(nproc)" --target scriptgen >/dev/null
   (cd "$lab" && "$before/build/scriptgen/scriptgen" --job-list) <"$work/names" >"$work/before.txt"
-  overhead "$BENCH_BEFORE, TMPDIR $tmp_fs, links" "$work/before.txt"
+  # Its links, as the label says: since 1.4.0 a line takes the overlay
+  # where it can, unless told otherwise (1.3.0 ignores the variable).
+  TMPDIR=$work/tmp TORV9_ISOLATION=links overhead "$BENCH_BEFORE, TMPDIR $tmp_fs, links" "$work/before.txt"
 fi
 for mode in overlay links; do
-  TORV9_ISOLATION=$mode overhead "TMPDIR $tmp_fs, $mode" "$work/jobs.txt"
+  TMPDIR=$work/tmp TORV9_ISOLATION=$mode overhead "TMPDIR $tmp_fs, $mode" "$work/jobs.txt"
 done
 if [ -d /dev/shm ]; then
+  shm=$(mktemp -d /dev/shm/chain.XXXXXX)
   for mode in overlay links; do
-    TMPDIR=/dev/shm TORV9_ISOLATION=$mode overhead "TMPDIR /dev/shm (tmpfs), $mode" "$work/jobs.txt"
+    TMPDIR=$shm TORV9_ISOLATION=$mode overhead "TMPDIR /dev/shm (tmpfs), $mode" "$work/jobs.txt"
   done
 fi

@@ -6,7 +6,7 @@
 
 #include "check.h"
 #include "code_bytes.h"
-#include "fields.h"
+#include "fields_reference.h"
 #include "mixed_test.h"
 
 namespace {

@@ -17,10 +17,14 @@
 #include <vector>
 
 #include "check.h"
+#include "check_reference.h"
 #include "dump_and_expectation.h"
 #include "error.h"
 #include "fields.h"
+#include "fields_reference.h"
 #include "fixed_point.h"
+#include "report_columns_reference.h"
+#include "value_reference.h"
 
 namespace {
 

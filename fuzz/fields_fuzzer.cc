@@ -9,6 +9,8 @@
 
 #include "error.h"
 #include "fields.h"
+#include "fields_reference.h"
+#include "report_columns_reference.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "check.h"
 #include "error.h"
+#include "expectation_reference.h"
 #include "fixed_point.h"
+#include "value_reference.h"
 
 namespace {
 

@@ -64,7 +64,52 @@ expect_reference_dumps() {  # shared folder
 expect_no_leftovers() {
   [ "$(ls -A "$lab")" = "$(cat "$work/lab.before")" ] ||
     fail "the lab changed: $(ls -A "$lab" | diff "$work/lab.before" - | tr '\n' ' ')"
-  [ -z "$(ls -A "$TMPDIR")" ] || fail "left in TMPDIR: $(ls -A "$TMPDIR")"
+  expect_only_slots "$TMPDIR"
+}
+
+# A temporary folder holds nothing but what lines under links keep there.
+expect_only_slots() {  # temporary folder
+  local entry
+  for entry in "$1"/* "$1"/.[!.]*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    case ${entry##*/} in
+      torv9-slot.*) ;;
+      *) fail "left in ${1##*/}: ${entry##*/}" ;;
+    esac
+  done
+  expect_slots_hold_links "$1"
+}
+
+# What the job list left in folders, slots aside.
+leftovers() {  # folder...
+  find "$@" -name 'torv9-slot.*' -prune -o -name '*torv9-*' -print
+}
+
+# What lines under links keep in a temporary folder: slots, each holding
+# its own files and, in m, only links to its lab's files, each by its own
+# name (never a tool's output, a lab file replaced or another line's file;
+# a link to a file gone from the lab goes at the slot's next sync).
+expect_slots_hold_links() {  # temporary folder
+  local entry slot lab_of file
+  for entry in "$1"/torv9-slot.*; do
+    [ -e "$entry" ] || continue
+    slot=${entry##*/}
+    lab_of=$(readlink "$entry/lab")
+    [ -d "$lab_of" ] || fail "$slot: its lab link is '$lab_of'"
+    for file in "$entry"/* "$entry"/m/* "$entry"/m/.[!.]*; do
+      [ -e "$file" ] || [ -L "$file" ] || continue
+      case ${file#"$entry/"} in
+        lab | m | state | seen | stamp | begin | probe) ;;
+        assemble.err | link.err | simulate.err | publish.err)
+          [ ! -s "$file" ] || fail "$slot: ${file##*/} keeps messages: $(head -c 80 "$file")" ;;
+        m/temp.out | m/t.map | m/memory.dmp) fail "$slot: m/${file##*/} left" ;;
+        m/*)
+          [ -L "$file" ] && [ "$(readlink "$file")" = "../lab/${file##*/}" ] ||
+            fail "$slot: m/${file##*/} is no link to its lab file" ;;
+        *) fail "$slot: ${file##*/} left" ;;
+      esac
+    done
+  done
 }
 
 # The first line of a job list that runs the test of that name.

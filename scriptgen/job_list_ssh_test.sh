@@ -122,8 +122,9 @@ readme_command_as_written() {
   expect_both_logins "$lab/jobs.log" host1 host2
   rm -f "$lab/jobs.log"
   expect_reference_dumps "$shared"
-  [ -z "$(find "$login_tmp" -name '*torv9-*')" ] ||
-    fail "left in the logins' TMPDIR: $(find "$login_tmp" -name '*torv9-*' | head -n 3)"
+  [ -z "$(leftovers "$login_tmp")" ] ||
+    fail "left in the logins' TMPDIR: $(leftovers "$login_tmp" | head -n 3)"
+  expect_slots_hold_links "$login_tmp"
 }
 
 # Each job through a login of its own, from another folder; the remote
@@ -139,7 +140,7 @@ from_another_folder() {
     --joblog "$work/ssh.log" <"$work/jobs") >"$work/ssh.out" 2>&1
   expect_both_logins "$work/ssh.log" "$user@127.0.0.1" "$user@127.0.0.2"
   expect_reference_dumps "$shared"
-  [ -z "$(ls -A "$remote_tmp")" ] || fail "left in the remote TMPDIR: $(ls -A "$remote_tmp")"
+  expect_only_slots "$remote_tmp"
 }
 
 # A slow simulator and a slow shared disk, and SIGINT to GNU parallel in
@@ -164,10 +165,10 @@ interrupted_over_ssh() {
       --env TORV9_SIMU --env TORV9_SHARED --env PATH --env TMPDIR <"$work/jobs") >/dev/null 2>&1
     # The remote lines end a moment after their connections.
     for _ in $(seq 100); do
-      [ -z "$(find "$remote_tmp" "$shared" -name '*torv9-*')" ] && break
+      [ -z "$(leftovers "$remote_tmp" "$shared")" ] && break
       sleep 0.1
     done
-    left=$(find "$remote_tmp" "$shared" -name '*torv9-*')
+    left=$(leftovers "$remote_tmp" "$shared")
     [ -z "$left" ] || echo "round $round: left by lines gone: $(echo "$left" | wc -l)"
     for dump in $left; do
       pid=${dump##*torv9-*.vm.}
@@ -184,8 +185,9 @@ interrupted_over_ssh() {
     --env TORV9_SIMU --env TORV9_SHARED --env PATH --env TMPDIR <"$work/jobs") >/dev/null 2>&1
   expect_reference_dumps "$shared"
   # GNU parallel's own interrupted wrappers may leave their par-job files.
-  [ -z "$(find "$remote_tmp" -name 'torv9-*')" ] ||
-    fail "the next run left in the remote TMPDIR: $(find "$remote_tmp" -name 'torv9-*' | head -n 3)"
+  [ -z "$(leftovers "$remote_tmp")" ] ||
+    fail "the next run left in the remote TMPDIR: $(leftovers "$remote_tmp" | head -n 3)"
+  expect_slots_hold_links "$remote_tmp"
 }
 
 remote_tmp=$work/remote-tmp

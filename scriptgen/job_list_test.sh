@@ -160,14 +160,16 @@ EOF
 
 many_at_once_each_dump_its_own() {
   make_probing_tools
-  local shared
-  shared=$(new_shared isolation)
-  (cd "$elsewhere" && REAL=$toolchain PATH="$work/probing:$PATH" TORV9_SHARED=$shared \
-    TORV9_SIMU=$work/probing/torv9-simu \
-    parallel -j24 --joblog "$work/isolation.log" <"$work/jobs") >"$work/isolation.out" 2>&1
-  [ "$(awk -F '\t' 'NR > 1 && $7 != 0' "$work/isolation.log" | wc -l)" = 1 ] ||
-    fail "jobs other than div.s failed: $(grep -v 'div.s' "$work/isolation.out" | head -n 3)"
-  expect_reference_dumps "$shared"
+  local shared mode
+  for mode in $(isolation_modes); do
+    shared=$(new_shared "isolation-$mode")
+    (cd "$elsewhere" && REAL=$toolchain PATH="$work/probing:$PATH" TORV9_SHARED=$shared \
+      TORV9_SIMU=$work/probing/torv9-simu TORV9_ISOLATION=$mode \
+      parallel -j24 --joblog "$work/isolation.log" <"$work/jobs") >"$work/isolation.out" 2>&1
+    [ "$(awk -F '\t' 'NR > 1 && $7 != 0' "$work/isolation.log" | wc -l)" = 1 ] ||
+      fail "$mode: jobs other than div.s failed: $(grep -v 'div.s' "$work/isolation.out" | head -n 3)"
+    expect_reference_dumps "$shared"
+  done
 }
 
 # Every dump is the reference's or the old one planted before: never half.
@@ -188,31 +190,33 @@ expect_whole_dumps() {  # shared folder
 interrupted_lines_leave_whole_dumps() {
   make_probing_tools
   make_slow_copy
-  local shared dump line signal
-  shared=$(new_shared interrupted)
-  echo "old" >"$work/old"
-  for dump in "$reference"/*.map; do cp "$work/old" "$shared/${dump##*/}"; done
-  export REAL=$toolchain TORV9_SHARED=$shared TORV9_SIMU=$work/probing/torv9-simu
-  for _ in 1 2 3 4 5 6; do
-    for signal in TERM TERM TERM TERM TERM TERM TERM INT; do
-      line=$(shuf -n 1 "$work/jobs")
-      if [ $signal = INT ]; then
-        (cd "$elsewhere" && PATH="$work/probing:$work/slow:$PATH" \
-          timeout -s INT "0.$((RANDOM % 6))$((RANDOM % 10))" sh -c "exec $line") >/dev/null 2>&1
-      else
-        (cd "$elsewhere" && PATH="$work/probing:$work/slow:$PATH" \
-          timeout -s TERM "0.$((RANDOM % 6))$((RANDOM % 10))" sh -c "exec $line") >/dev/null 2>&1 &
-      fi
+  local shared dump line signal mode
+  for mode in $(isolation_modes); do
+    shared=$(new_shared "interrupted-$mode")
+    echo "old" >"$work/old"
+    for dump in "$reference"/*.map; do cp "$work/old" "$shared/${dump##*/}"; done
+    export REAL=$toolchain TORV9_SHARED=$shared TORV9_SIMU=$work/probing/torv9-simu TORV9_ISOLATION=$mode
+    for _ in 1 2 3 4 5 6; do
+      for signal in TERM TERM TERM TERM TERM TERM TERM INT; do
+        line=$(shuf -n 1 "$work/jobs")
+        if [ $signal = INT ]; then
+          (cd "$elsewhere" && PATH="$work/probing:$work/slow:$PATH" \
+            timeout -s INT "0.$((RANDOM % 6))$((RANDOM % 10))" sh -c "exec $line") >/dev/null 2>&1
+        else
+          (cd "$elsewhere" && PATH="$work/probing:$work/slow:$PATH" \
+            timeout -s TERM "0.$((RANDOM % 6))$((RANDOM % 10))" sh -c "exec $line") >/dev/null 2>&1 &
+        fi
+      done
+      wait
+      expect_whole_dumps "$shared"
     done
-    wait
-    expect_whole_dumps "$shared"
+    [ -z "$(find "$shared" -name '.*' -type f)" ] || fail "temporaries left: $(find "$shared" -name '.*' -type f)"
+    expect_no_leftovers
+    (cd "$elsewhere" && parallel -j8 <"$work/jobs") >/dev/null 2>&1
+    unset REAL TORV9_ISOLATION
+    export TORV9_SIMU=$toolchain/torv9-simu
+    expect_reference_dumps "$shared"
   done
-  [ -z "$(find "$shared" -name '.*' -type f)" ] || fail "temporaries left: $(find "$shared" -name '.*' -type f)"
-  expect_no_leftovers
-  (cd "$elsewhere" && parallel -j8 <"$work/jobs") >/dev/null 2>&1
-  unset REAL
-  export TORV9_SIMU=$toolchain/torv9-simu
-  expect_reference_dumps "$shared"
 }
 
 # A lab holding nothing but the one source; its dump has the mode of the
@@ -245,7 +249,7 @@ relative_folders_and_long_names() {
     >/dev/null 2>&1 || fail "status $? with relative folders"
   cmp -s "$there/shared/add.s.map" "$reference/add.s.map" || fail "no dump in the relative shared folder"
   cmp -s "$there/shared/$long.s.map" "$reference/add.s.map" || fail "no dump for the long name"
-  [ -z "$(ls -A "$there/tmp")" ] || fail "left in the relative TMPDIR: $(ls -A "$there/tmp")"
+  expect_only_slots "$there/tmp"
   rm "$lab/$long.s"
 }
 
@@ -278,7 +282,7 @@ isolation_modes() {
 # live process or of another host.
 timeouts_leave_no_old_dump() {
   make_slow_tools
-  local shared mode simu host live stale other leftover
+  local shared mode simu host live stale other leftover slot
   read -r host </proc/sys/kernel/hostname
   for mode in $(isolation_modes); do
     for simu in slow stubborn; do
@@ -293,12 +297,18 @@ timeouts_leave_no_old_dump() {
         [ ! -e "$shared/$name.map" ] || fail "$mode, $simu: $name keeps a dump after its timeout"
       done
       [ "$(find "$shared" -name '.*' -type f | wc -l)" = 0 ] || fail "$mode, $simu: temporaries left"
-      leftover=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -name "torv9-job.$host.*" | head -n 1)
       # Under links the line's shell waits for the stubborn simulator and
-      # dies of KILL with it; under the overlay it cleans up at once.
+      # dies of KILL with it, its tools' outputs left in its slot, which
+      # the next line there removes; under the overlay it cleans up at once.
+      leftover=$(find "$TMPDIR" -path "*/torv9-slot.$host.*/m/*" -not -type l | head -n 1)
       if [ $simu = stubborn ] && [ $mode = links ]; then
-        [ -n "$leftover" ] || fail "links: KILL left no private folder (the sweep below needs one)"
+        [ -n "$leftover" ] || fail "links: KILL left nothing in a slot (the case proves nothing)"
+        while IFS= read -r slot; do flock "$slot" true; done < <(slots)
+        (cd "$elsewhere" && head -n 3 "$work/jobs" | awk '$5 != "div.s"' |
+          TORV9_SHARED=$shared TORV9_ISOLATION=$mode parallel -j3) >/dev/null 2>&1 ||
+          fail "links: the lines after the KILL failed"
       fi
+      expect_only_slots "$TMPDIR"
       rm -rf "$shared"
     done
   done
@@ -315,7 +325,7 @@ timeouts_leave_no_old_dump() {
   : >"$shared/.torv9-dump.$host.$live.add.s"
   (cd "$elsewhere" && TORV9_SHARED=$shared sh -c "$(line_of add.s "$work/jobs")") ||
     fail "the sweeping line failed"
-  [ "$(ls -A "$TMPDIR" | sort | tr '\n' ' ')" = \
+  [ "$(ls -A "$TMPDIR" | grep -v '^torv9-slot\.' | sort | tr '\n' ' ')" = \
     "$(printf '%s\n' "torv9-job.$host.$live.add.s" "torv9-job.elsewhere.$stale.add.s" \
       "torv9-job.$host.$stale.mul.s" | sort | tr '\n' ' ')" ] ||
     fail "TMPDIR after the sweep: $(ls -A "$TMPDIR" | tr '\n' ' ')"
@@ -363,6 +373,19 @@ jobs_cannot_touch_the_lab() {
       done
       (cd "$lab" && printf '%s\n' "$sums" | md5sum -c --quiet) >/dev/null 2>&1 &&
         fail "links: the tools' writes did not reach the lab (the case proves nothing)"
+      # A line whose slot was in step, and so checks the lab by change
+      # times, names the file too (memory.dmp.partial, which every
+      # simulator here writes, skipped).
+      find "$TMPDIR" -mindepth 1 -delete
+      touch -d "1 minute ago" "$lab"
+      export TORV9_LAB_SKIP=memory.dmp.partial
+      run_links add.s "$shared" || fail "links: a line that writes no lab file failed"
+      in_step "$(slots)" || fail "links: the slot is not in step (the case proves nothing)"
+      REAL=$toolchain TORV9_SIMU=$work/tools/appending run_links add.s "$shared" &&
+        fail "links, a slot in step: the line passed"
+      unset TORV9_LAB_SKIP
+      grep -q "add.s: publish: lab files changed during the job, through its links: simu.log" \
+        "$work/links.err" || fail "links, a slot in step: $(head -n 3 "$work/links.err")"
     fi
   done
   rm "$lab/memory.dmp.partial" "$lab/simu.log"
@@ -415,12 +438,15 @@ EOF2
 # A TMPDIR that does not exist: one message, naming the test, the step
 # and the reason, and nothing raw from mkdir.
 a_missing_tmpdir_is_named() {
-  local shared line
+  local shared line mode
   line=$(line_of add.s "$work/jobs")
   shared=$(new_shared notmp)
-  (cd "$elsewhere" && TMPDIR=$work/no-such TORV9_SHARED=$shared sh -c "$line") >/dev/null 2>"$work/notmp.err"
-  [ "$(cat "$work/notmp.err")" = "add.s: setup: no private folder in $work/no-such: No such file or directory" ] ||
-    fail "missing TMPDIR said: $(head -n 5 "$work/notmp.err" | tr '\n' '|')"
+  for mode in $(isolation_modes); do
+    (cd "$elsewhere" && TMPDIR=$work/no-such TORV9_SHARED=$shared TORV9_ISOLATION=$mode sh -c "$line") \
+      >/dev/null 2>"$work/notmp.err"
+    [ "$(cat "$work/notmp.err")" = "add.s: setup: no private folder in $work/no-such: No such file or directory" ] ||
+      fail "$mode: missing TMPDIR said: $(head -n 5 "$work/notmp.err" | tr '\n' '|')"
+  done
 }
 
 # TERM or HUP to a line's whole group after its output is gone (a reader
@@ -446,7 +472,7 @@ cleanup_survives_a_closed_output() {
         # instead of becoming it, and dies of the signal at once.
         while kill -0 -- "-$pid" 2>/dev/null; do sleep 0.05; done
         wait "$waiter"
-        [ -z "$(ls -A "$TMPDIR")" ] || fail "$mode, $shell, $signal: left $(ls -A "$TMPDIR")"
+        expect_only_slots "$TMPDIR"
         [ -z "$(ls -A "$shared")" ] || fail "$mode, $shell, $signal: left $(ls -A "$shared")"
       done
     done
@@ -481,6 +507,238 @@ a_share_that_refuses_chmod() {
   fusermount3 -u "$mount" 2>/dev/null || umount "$mount"
 }
 
+# Under links a line works in a slot kept for later lines of its lab: the
+# slots of this test's TMPDIR, and a line run there.
+slots() { find "$TMPDIR" -mindepth 1 -maxdepth 1 -name 'torv9-slot.*' | sort; }
+run_links() {  # name, shared folder, job list (default the lab's); status
+  (cd "$elsewhere" && TORV9_SHARED=$2 TORV9_ISOLATION=links sh -c "$(line_of "$1" "${3:-$work/jobs}")") \
+    >/dev/null 2>"$work/links.err"
+}
+
+# The next line takes the same slot and makes no link again; the slot
+# holds a link for every lab file but the serial script's outputs, and
+# only those, between lines. (Rows that need a slot in step with its lab
+# after one line set the lab's mtime back: a lab changed in the last
+# seconds is synced again by every line.)
+a_slot_is_kept_for_later_lines() {
+  local shared slot inode name
+  find "$TMPDIR" -mindepth 1 -delete
+  touch -d "1 minute ago" "$lab"
+  shared=$(new_shared kept)
+  run_links add.s "$shared" || fail "add.s: status $?: $(head -n 2 "$work/links.err")"
+  slot=$(slots)
+  [ "$(echo "$slot" | wc -l)" = 1 ] && [ -d "$slot/m" ] || { fail "slots after one line: $slot"; return; }
+  in_step "$slot" || fail "the slot is not in step with the lab after a line"
+  inode=$(stat -c %i "$slot/m/miu.ma")
+  run_links str.s "$shared" || fail "str.s: status $?: $(head -n 2 "$work/links.err")"
+  [ "$(slots)" = "$slot" ] || fail "slots after two lines: $(slots | tr '\n' ' ')"
+  [ "$(stat -c %i "$slot/m/miu.ma")" = "$inode" ] || fail "the second line made the links again"
+  for name in add.s str.s; do
+    cmp -s "$shared/$name.map" "$reference/$name.map" || fail "$name.map is not the serial script's"
+  done
+  [ "$(ls -A "$slot/m")" = "$(ls -A "$lab" | grep -v -x -e temp.out -e t.map -e memory.dmp)" ] ||
+    fail "the slot's links: $(ls -A "$slot/m" | diff <(ls -A "$lab") - | tr '\n' ' ')"
+  expect_no_leftovers
+}
+
+# Two lines at once where one slot is free, each one's tools looking for
+# the other's outputs: two slots, each line's dump right; a line later
+# takes one of them.
+two_lines_at_once_get_two_slots() {
+  make_probing_tools
+  make_slow_tools
+  local shared first second
+  find "$TMPDIR" -mindepth 1 -delete
+  shared=$(new_shared two)
+  run_links mul.s "$shared" || fail "mul.s: status $?"
+  export REAL=$toolchain
+  PATH="$work/probing:$PATH" TORV9_SIMU=$work/tools/slow run_links add.s "$shared" &
+  first=$!
+  PATH="$work/probing:$PATH" TORV9_SIMU=$work/tools/slow run_links str.s "$shared" &
+  second=$!
+  wait "$first" || fail "add.s: status $?"
+  wait "$second" || fail "str.s: status $?"
+  unset REAL
+  [ "$(slots | wc -l)" = 2 ] || fail "two lines at once had $(slots | wc -l) slots"
+  run_links hex.s "$shared" || fail "hex.s: status $?: $(head -n 2 "$work/links.err")"
+  [ "$(slots | wc -l)" = 2 ] || fail "a third line made a slot of its own"
+  for name in mul.s add.s str.s hex.s; do
+    cmp -s "$shared/$name.map" "$reference/$name.map" || fail "$name.map is not the serial script's"
+  done
+  expect_no_leftovers
+}
+
+# A simulator that checks what a line's tools see: the lab's miu.ma, and
+# nothing another line's tools left.
+make_checking_simulator() {
+  make_simulator checking '[ "$(cat miu.ma)" = "memory image" ] || { echo "miu.ma: $(cat miu.ma)" >&2; exit 7; }
+for f in junk junkdir other.ma memory.dmp; do
+  if [ -e $f ] || [ -L $f ]; then echo "$f is visible" >&2; exit 8; fi
+done
+exec "$REAL/torv9-simu" "$@"'
+}
+
+# A line KILLed with its tools after they littered its slot (outputs, a
+# file, a folder, the link to miu.ma replaced): the next line there sees
+# none of it, and leaves the slot holding only its links.
+a_killed_line_is_cleaned_by_the_next() {
+  make_checking_simulator
+  make_simulator littering 'echo out >memory.dmp; echo junk >junk; mkdir junkdir; echo f >junkdir/f
+rm miu.ma; echo "a tool'"'"'s own" >miu.ma; : >"$LITTERED"; exec sleep 30'
+  local shared pid slot
+  find "$TMPDIR" -mindepth 1 -delete
+  shared=$(new_shared killed)
+  run_links add.s "$shared" || fail "the first line: status $?"
+  slot=$(slots)
+  (cd "$elsewhere" && LITTERED=$work/littered TORV9_SHARED=$shared TORV9_ISOLATION=links \
+    TORV9_SIMU=$work/tools/littering setsid sh -c "$(line_of str.s "$work/jobs")") >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do [ -e "$work/littered" ] && break; sleep 0.1; done
+  [ -e "$work/littered" ] || fail "the littering simulator never ran"
+  kill -KILL -- "-$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rm -f "$work/littered"
+  [ -e "$slot/m/junk" ] && [ -f "$slot/m/miu.ma" ] && [ ! -L "$slot/m/miu.ma" ] ||
+    fail "the KILLed line left no litter in its slot (the case proves nothing)"
+  REAL=$toolchain TORV9_SIMU=$work/tools/checking run_links str.s "$shared" ||
+    fail "the next line: status $?: $(head -n 2 "$work/links.err")"
+  [ "$(slots)" = "$slot" ] || fail "the next line did not take the slot: $(slots | tr '\n' ' ')"
+  cmp -s "$shared/str.s.map" "$reference/str.s.map" || fail "str.s.map is not the serial script's"
+  expect_no_leftovers
+}
+
+# Tools that replace the link to miu.ma in their folder (by a file, by a
+# link elsewhere, by renaming it, by removing it) leave the lab as it was,
+# so the line publishes; the next line sees the lab's miu.ma again.
+replaced_links_are_restored() {
+  make_checking_simulator
+  local shared how
+  touch -d "1 minute ago" "$lab"
+  shared=$(new_shared replaced)
+  for how in 'rm miu.ma; echo own >miu.ma' 'ln -sf /etc/hostname miu.ma' 'mv miu.ma other.ma' 'rm miu.ma'; do
+    make_simulator replacing "$how"'; exec "$REAL/torv9-simu" "$@"'
+    REAL=$toolchain TORV9_SIMU=$work/tools/replacing run_links add.s "$shared" ||
+      fail "$how: status $?: $(head -n 2 "$work/links.err")"
+    REAL=$toolchain TORV9_SIMU=$work/tools/checking run_links str.s "$shared" ||
+      fail "after $how: status $?: $(head -n 2 "$work/links.err")"
+    expect_no_leftovers
+  done
+  for name in add.s str.s; do
+    cmp -s "$shared/$name.map" "$reference/$name.map" || fail "$name.map is not the serial script's"
+  done
+}
+
+# Files added to the lab between lines (a test, names with a blank, a
+# quote, a line feed) are linked for the next line, and files removed are
+# no longer; a slot stays marked in step only when its lab changed more
+# than a few seconds before its sync (the lab's mtime is set back here).
+lab_changes_between_lines_are_seen() {
+  local shared odd_names=("notes 1.txt" "it's" $'two\nlines') name slot
+  find "$TMPDIR" -mindepth 1 -delete
+  touch -d "1 minute ago" "$lab"
+  shared=$(new_shared changes)
+  run_links add.s "$shared" || fail "add.s: status $?"
+  in_step "$(slots)" || fail "the slot is not in step with the lab after a line"
+  cp "$lab/add.s" "$lab/new.s"
+  for name in "${odd_names[@]}"; do echo "$name" >"$lab/$name"; done
+  echo new.s | (cd "$lab" && "$scriptgen" --job-list) >"$work/new.jobs"
+  run_links new.s "$shared" "$work/new.jobs" || fail "new.s: status $?: $(head -n 2 "$work/links.err")"
+  cmp -s "$shared/new.s.map" "$reference/add.s.map" || fail "new.s.map is not add.s.map"
+  slot=$(slots | head -n 1)
+  for name in "${odd_names[@]}"; do
+    [ "$(cat "$slot/m/$name")" = "$name" ] || fail "no link for '$name'"
+  done
+  ! in_step "$slot" || fail "a slot synced right after its lab changed is in step"
+  for name in new.s "${odd_names[@]}"; do rm "$lab/$name"; done
+  touch -d "1 minute ago" "$lab"
+  run_links add.s "$shared" || fail "add.s after the removal: status $?"
+  for name in new.s "${odd_names[@]}"; do
+    [ ! -L "$slot/m/$name" ] || fail "'$name' is still linked"
+  done
+  in_step "$slot" || fail "a slot synced long after its lab changed is not in step"
+  run_links new.s "$shared" "$work/new.jobs" && fail "new.s ran after its removal"
+  rm -f "$shared/new.s.map"
+  expect_no_leftovers
+}
+
+# A lab reached through a symbolic link ($PWD there): its files are linked.
+a_lab_through_a_link() {
+  local shared mode
+  ln -s "$lab" "$work/lab-link"
+  (cd "$work/lab-link" && echo add.s | "$scriptgen" --job-list) >"$work/through.jobs"
+  grep -q "lab-link" "$work/through.jobs" || fail "the line does not name the link"
+  for mode in $(isolation_modes); do
+    shared=$(new_shared "through-$mode")
+    (cd "$elsewhere" && TORV9_SHARED=$shared TORV9_ISOLATION=$mode sh -c "$(cat "$work/through.jobs")") \
+      >/dev/null 2>"$work/through.err" || fail "$mode: status $?: $(head -n 2 "$work/through.err")"
+    cmp -s "$shared/add.s.map" "$reference/add.s.map" || fail "$mode: add.s.map is not the serial script's"
+  done
+  rm "$work/lab-link"
+  expect_no_leftovers
+}
+
+# A slot in step with its lab keeps the count of its links.
+in_step() { [[ $(head -c 1 "$1/state") == [0-9] ]]; }
+
+# The slots of a lab folder.
+slots_of() {  # lab
+  local slot
+  while IFS= read -r slot; do
+    [ "$(readlink "$slot/lab")" != "$1" ] || echo "$slot"
+  done < <(slots)
+}
+
+# A slot whose lab is gone goes with the next line that finds it free; one
+# unused for a day goes when a line makes a slot, unless a line holds it.
+gone_and_unused_slots_are_removed() {
+  local shared other holder
+  find "$TMPDIR" -mindepth 1 -delete
+  shared=$(new_shared gone)
+  for other in gone old held new; do
+    mkdir "$work/lab-$other"
+    cp "$lab/add.s" "$lab/miu.ma" "$work/lab-$other/"
+    (cd "$work/lab-$other" && echo add.s | "$scriptgen" --job-list) >"$work/$other.jobs"
+  done
+  for other in gone old held; do
+    run_links add.s "$shared" "$work/$other.jobs" || fail "$other: status $?"
+  done
+  run_links add.s "$shared" || fail "the lab: status $?"
+  [ "$(slots | wc -l)" = 4 ] || fail "$(slots | wc -l) slots for four labs"
+  rm -r "$work/lab-gone"
+  touch -d "2 days ago" "$(slots_of "$work/lab-old")/state" "$(slots_of "$work/lab-held")/state"
+  (exec 9<"$(slots_of "$work/lab-held")" && flock -n 9 && exec sleep 60) &
+  holder=$!
+  run_links add.s "$shared" || fail "the lab again: status $?"
+  [ -z "$(slots_of "$work/lab-gone")" ] || fail "the slot of a lab gone stays"
+  [ -n "$(slots_of "$work/lab-old")" ] || fail "a line that made no slot removed one unused for a day"
+  run_links add.s "$shared" "$work/new.jobs" || fail "new: status $?"
+  [ -z "$(slots_of "$work/lab-old")" ] || fail "a line made a slot and one unused for a day stays"
+  [ -n "$(slots_of "$work/lab-held")" ] || fail "a held slot was removed"
+  kill "$holder"
+  wait "$holder" 2>/dev/null
+  rm -r "$work/lab-old" "$work/lab-held" "$work/lab-new"
+  run_links add.s "$shared" || fail "the lab at last: status $?"
+  [ "$(slots)" = "$(slots_of "$lab")" ] || fail "slots of labs gone stay: $(slots | tr '\n' ' ')"
+  expect_no_leftovers
+}
+
+# Where flock is missing, every line links the lab in a private folder of
+# its own, removed when it ends, as before slots.
+without_flock_a_folder_a_line() {
+  local dir=$work/no-flock shared tool
+  mkdir "$dir"
+  for tool in /usr/local/bin/* /usr/bin/* /bin/* /usr/sbin/* /sbin/*; do
+    [ "${tool##*/}" = flock ] || [ -e "$dir/${tool##*/}" ] || ln -s "$tool" "$dir/"
+  done
+  if (PATH=$toolchain:$dir command -v flock) >/dev/null; then fail "flock is still found"; return; fi
+  find "$TMPDIR" -mindepth 1 -delete
+  shared=$(new_shared no-flock)
+  (cd "$elsewhere" && TORV9_SHARED=$shared TORV9_ISOLATION=links PATH=$toolchain:$dir \
+    xargs -d '\n' -n 1 -P 4 sh -c <"$work/jobs") >/dev/null 2>&1
+  [ -z "$(slots)" ] || fail "a slot was made: $(slots | tr '\n' ' ')"
+  expect_reference_dumps "$shared"
+}
+
 run_case quoting_in_every_shell
 run_case engines_give_the_scripts_dumps
 run_case a_failing_step_leaves_no_dump
@@ -495,4 +753,12 @@ run_case cleanup_survives_a_closed_output
 run_case a_share_that_refuses_chmod
 run_case engine_files_in_the_lab_under_links
 run_case a_missing_tmpdir_is_named
+run_case a_slot_is_kept_for_later_lines
+run_case two_lines_at_once_get_two_slots
+run_case a_killed_line_is_cleaned_by_the_next
+run_case replaced_links_are_restored
+run_case lab_changes_between_lines_are_seen
+run_case a_lab_through_a_link
+run_case gone_and_unused_slots_are_removed
+run_case without_flock_a_folder_a_line
 finish "job list"

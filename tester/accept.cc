@@ -231,7 +231,7 @@ struct ReaderAcceptance {
 };
 
 std::unique_ptr<InputFile> OpenExisting(FileSystem& files, const std::string& path) {
-  auto file = files.OpenIfPresent(path);
+  auto file = files.Open(path, IfAbsent::kReturnNull);
   if (!file) throw RefusedFileError("'" + path + "' is gone since it was checked");
   return file;
 }
@@ -276,8 +276,8 @@ std::optional<Refusal> Disagreement(const std::vector<ReaderAcceptance>& readers
 
 // The values for one expectation, agreed by every test that reads it, read
 // back against each dump and written; the refusals otherwise.
-std::vector<Refusal> AcceptOne(const System& system, const ReadExpectation& file, bool dry_run,
-                               int32_t& values) {
+std::vector<Refusal> AcceptOne(const System& system, ResultFiles& results,
+                               const ReadExpectation& file, bool dry_run, int32_t& values) {
   const FileContent expectation = ReadAll(*OpenExisting(system.files, file.path));
   if (Utf16OrderOf(expectation.view()) != Utf16Order::kNone) {
     return {Refusal{0, "the file is UTF-16 (Notepad's \"Unicode\"), which acceptance does not "
@@ -299,7 +299,7 @@ std::vector<Refusal> AcceptOne(const System& system, const ReadExpectation& file
       return {*refusal};
     }
   }
-  system.files.ReplaceRegularFile(file.path, first.text, dry_run, [&] {
+  results.ReplaceRegularFile(file.path, first.text, dry_run, [&] {
     system.display.ShowSummary(ChangeLines(file.path, first.acceptance.values));
   });
   values = static_cast<int32_t>(first.acceptance.values.size());
@@ -308,14 +308,14 @@ std::vector<Refusal> AcceptOne(const System& system, const ReadExpectation& file
 
 }  // namespace
 
-AcceptanceRun AcceptExpectations(const System& system, const AcceptanceCandidates& candidates,
-                                 bool dry_run) {
+AcceptanceRun AcceptExpectations(const System& system, ResultFiles& results,
+                                 const AcceptanceCandidates& candidates, bool dry_run) {
   AcceptanceRun run;
   for (const ReadExpectation* file : candidates.to_look_at()) {
     std::vector<Refusal> refusals;
     int32_t values = 0;
     try {
-      refusals = AcceptOne(system, *file, dry_run, values);
+      refusals = AcceptOne(system, results, *file, dry_run, values);
     } catch (const Error& error) {
       refusals = {Refusal{0, error.description}};
     } catch (const std::bad_alloc&) {

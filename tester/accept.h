@@ -11,6 +11,7 @@
 
 #include "batch.h"
 #include "dump_stream.h"
+#include "result_files.h"
 #include "system.h"
 
 namespace tester {
@@ -106,8 +107,8 @@ struct AcceptanceRun {
 // where they all found the same values. With dry_run only says what it
 // would do. Each file's change lines (FILE:LINE: TYPE OLD -> NEW) are shown
 // as soon as it is replaced, a refused file's reasons instead.
-AcceptanceRun AcceptExpectations(const System& system, const AcceptanceCandidates& candidates,
-                                 bool dry_run);
+AcceptanceRun AcceptExpectations(const System& system, ResultFiles& results,
+                                 const AcceptanceCandidates& candidates, bool dry_run);
 
 }  // namespace tester
 

@@ -274,6 +274,34 @@ TEST_F(AcceptCommandTest, ADryRunSaysWhatWouldChangeAndChangesNothing) {
       << "--dry-run alone is a usage error";
 }
 
+// What the real run could not write fails the dry run, and is not among
+// what it says it would write.
+TEST_F(AcceptCommandTest, ADryRunFailsWhereTheRunCouldNotWrite) {
+  const struct {
+    const char* broken;
+    const char* error;
+    const char* not_said;
+  } cases[] = {
+      {"run.log", "the run log could not be written: cannot write 'run.log'",
+       "would write the run's block"},
+      {"r.xml", "cannot write 'r.xml'", "would write the JUnit file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.broken);
+    FakeSystem fake;
+    fake.disk.AddTest("a", "VALO\x28", "INT8,42");
+    fake.disk.broken.insert(c.broken);
+    const auto files_before = fake.disk.files;
+    EXPECT_EQ(CommandLineMain(fake, {"--accept", "--dry-run", "-q", "--junit", "r.xml",
+                                     "d!*!run.log"}),
+              kExitTrouble);
+    EXPECT_EQ(fake.display.errors_shown, c.error);
+    EXPECT_EQ(fake.display.summary_shown.find(c.not_said), std::string::npos)
+        << fake.display.summary_shown;
+    EXPECT_EQ(fake.disk.files, files_before);
+  }
+}
+
 TEST_F(AcceptCommandTest, RefusalsLeaveTheFileAndFailTheRun) {
   fake_.disk.AddTest("link", "VALO\x28", "INT8,42");
   fake_.disk.links.insert("d\\link.tst");

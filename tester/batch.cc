@@ -9,38 +9,14 @@
 #include <vector>
 
 #include "check.h"
-#include "exit_status.h"
-#include "fields.h"
+#include "log_line.h"
+#include "log_rescue.h"
+#include "paths.h"
+#include "test_files.h"
 
 namespace tester {
 
 namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
-
-std::string CountLine(std::string_view label, int32_t count) {
-  return std::string(label) + std::to_string(count) + std::string(kCrLf);
-}
-
-// The totals that close a log block, starting with its three empty lines.
-std::string SummaryText(const BatchCounts& counts) {
-  return "\r\n\r\n\r\n"
-         "TOTALES\r\n"
-         "=======\r\n" +
-         CountLine("Con error: \t\t\t", counts.errors) +
-         CountLine("Sin .s.map: \t\t\t", counts.no_map) +
-         CountLine("Sin .tst: \t\t\t", counts.no_expectation) +
-         CountLine("Con diferencia: \t\t", counts.differences) +
-         CountLine("TEST OK: \t\t\t", counts.passed) +
-         CountLine("Total: \t\t\t\t", counts.total);
-}
-
-void AppendLogWords(std::string& out, const std::string& base,
-                    const Verdict& verdict) {
-  const bool checked = verdict.outcome == Outcome::kPassed ||
-                       verdict.outcome == Outcome::kDifferences;
-  out.append(base).append(checked ? ". " : " con error. ").append(verdict.detail);
-}
 
 class Batch {
  public:
@@ -72,7 +48,7 @@ class Batch {
   const BatchCounts& counts() const { return counts_; }
   int32_t warnings() const { return warnings_; }
   const std::string& log_text() const { return log_text_; }
-  void AddSummary() { log_text_ += SummaryText(counts_); }
+  void AddSummary() { log_text_ += LogTotals(counts_); }
 
  private:
   double Now() const { return settings_.clock ? settings_.clock() : 0; }
@@ -82,12 +58,12 @@ class Batch {
     result.dump_path = test.dump;
     const auto dump_file = OpenTestFile(test.dump);
     if (!dump_file || dump_file->Size() == 0) {
-      Record(result, Outcome::kNoDump, "No se encontro .map");
+      Record(result, Outcome::kNoDump, kNoDumpDetail);
       return;
     }
     const auto expectation_file = OpenExpectation(test, result.expectation_path);
     if (!expectation_file || expectation_file->Size() == 0) {
-      Record(result, Outcome::kNoExpectation, "No se encontro .tst");
+      Record(result, Outcome::kNoExpectation, kNoExpectationDetail);
       return;
     }
     result.permissions = dump_file->Permissions() & expectation_file->Permissions();
@@ -98,11 +74,10 @@ class Batch {
     // A passing test's report is never used: build one only for a failure.
     if (CheckPasses(*dump_file, expectation, &result.warnings) ||
         CompareFile(*dump_file, expectation, result.report)) {
-      Record(result, Outcome::kPassed, "TEST OK");
+      Record(result, Outcome::kPassed, kPassedDetail);
       return;
     }
-    Record(result, Outcome::kDifferences,
-           "HUBO DIFERENCIAS (ver archivo " + test.name + ".dif)");
+    Record(result, Outcome::kDifferences, DifferencesDetail(test.name));
     result.report_path = test.report;
     if (settings_.dry_run) return;
     // The old report is replaced, not deleted first: should the new one
@@ -129,7 +104,7 @@ class Batch {
   std::unique_ptr<InputFile> OpenExpectation(const TestFiles& test, std::string& path) {
     if (test.MayShareExpectation()) {
       path = test.own_expectation;
-      if (auto file = files_.OpenIfPresent(path)) return file;
+      if (auto file = files_.Open(path, IfAbsent::kReturnNull)) return file;
     }
     path = test.shared_expectation;
     return OpenTestFile(path);
@@ -140,10 +115,10 @@ class Batch {
   // a dry run or where no file can be made (a read-only share). Either
   // way the file is missing, not a failure of the test.
   std::unique_ptr<InputFile> OpenTestFile(const std::string& path) {
-    if (auto file = files_.OpenIfPresent(path)) return file;
+    if (auto file = files_.Open(path, IfAbsent::kReturnNull)) return file;
     if (settings_.dry_run) return nullptr;
     try {
-      return files_.OpenOrCreate(path);
+      return files_.Open(path, IfAbsent::kCreateEmpty);
     } catch (const Error&) {
       return nullptr;
     }
@@ -177,9 +152,7 @@ class Batch {
   void Record(TestResult& result, Outcome outcome, std::string detail) {
     ++CounterOf(outcome);
     result.verdicts.push_back(Verdict{outcome, std::move(detail)});
-    log_text_.append("Archivo:");
-    AppendLogWords(log_text_, result.name, result.verdicts.back());
-    log_text_.append(kCrLf);
+    AppendLogLine(log_text_, result.name, result.verdicts.back());
   }
 
   int32_t& CounterOf(Outcome outcome) {
@@ -203,9 +176,6 @@ class Batch {
   std::string log_text_;
 };
 
-// The names to check, or nothing (the user told why) when the batch cannot
-// run: its log block would only record a mistake, in whatever file the
-// mistaken log part names.
 // The part of a path after its last separator ("/" too on the desktop).
 std::string_view LastComponent(const FileSystem& files, std::string_view path) {
   const size_t slash = path.find_last_of(files.Separator() == "/" ? "/" : "\\/");
@@ -218,20 +188,21 @@ std::string_view LastComponent(const FileSystem& files, std::string_view path) {
 std::string LogClash(const System& system, const std::string& directory,
                      const std::vector<std::string>& names, const std::string& log_path) {
   FileSystem& files = system.files;
+  FileIdentity& identity = system.identity;
   const std::string clash =
       Filled(system.words(Phrase::kLogIsAFileOfTheTests), files.PathToShow(log_path));
   // A link or a second hard link may lead to any file: each is compared.
-  if (files.MayHaveOtherNames(log_path)) {
+  if (identity.MayHaveOtherNames(log_path)) {
     for (const std::string& path : FilesOfTheTests(files, directory, names)) {
-      if (files.SameFile(log_path, path)) return clash;
+      if (identity.SameFile(log_path, path)) return clash;
     }
     return "";
   }
   const std::string_view log_name = LastComponent(files, log_path);
-  const std::string log_key = files.NameKey(log_name);
+  const std::string log_key = identity.NameKey(log_name);
   for (const std::string& name : names) {
-    if (!IsFileOfTest(log_key, files.NameKey(name))) continue;
-    if (files.SameFile(log_path, JoinPath(files, directory, log_name))) return clash;
+    if (!IsFileOfTest(log_key, identity.NameKey(name))) continue;
+    if (identity.SameFile(log_path, JoinPath(files, directory, log_name))) return clash;
   }
   return "";
 }
@@ -244,6 +215,9 @@ void KeepSelected(std::vector<std::string>& names,
               names.end());
 }
 
+// The names to check, or nothing (the user told why) when the batch cannot
+// run: its log block would only record a mistake, in whatever file the
+// mistaken log part names.
 std::optional<std::vector<std::string>> ListOrWarn(const System& system,
                                                    const std::string& directory,
                                                    const std::string& pattern,
@@ -271,12 +245,6 @@ std::optional<std::vector<std::string>> ListOrWarn(const System& system,
 }
 
 }  // namespace
-
-std::string LogWords(const std::string& base, const Verdict& verdict) {
-  std::string words;
-  AppendLogWords(words, base, verdict);
-  return words;
-}
 
 std::string WarningPlace(const std::string& path, const LineWarning& warning) {
   return path + ":" + std::to_string(warning.file_line) + ":";
@@ -316,7 +284,7 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
   outcome.warnings = batch.warnings();
   try {
     if (settings.dry_run) {
-      system.files.CheckWritable(log_path);
+      if (settings.check_log) settings.check_log(log_path);
     } else {
       system.files.Append(log_path, batch.log_text());
     }
@@ -335,44 +303,6 @@ BatchOutcome RunTests(const System& system, const std::string& directory,
   }
   TellEach(observers, [](BatchObserver& observer) { observer.BatchEnded(); });
   return outcome;
-}
-
-LogRescue RescueLogBlock(FileSystem& files, const std::string& log_path,
-                         std::string_view block, bool standard_output_free) {
-  if (standard_output_free && files.WriteStandardOutput(block)) {
-    return {LogRescue::Place::kStandardOutput, ""};
-  }
-  const std::vector<std::string> places = LogPlaces(files, log_path);
-  for (auto path = places.begin() + 1; path != places.end(); ++path) {
-    try {
-      files.Append(*path, block);
-      return {LogRescue::Place::kFile, *path};
-    } catch (const Error&) {
-      // Try the next place.
-    }
-  }
-  return {};
-}
-
-std::vector<std::string> LogFailureMessages(const System& system, const Error& error,
-                                            const LogRescue& rescue) {
-  std::string where;
-  switch (rescue.place) {
-    case LogRescue::Place::kStandardOutput:
-      where = system.words(Phrase::kLogBlockOnStandardOutput);
-      break;
-    case LogRescue::Place::kFile:
-      where = Filled(system.words(Phrase::kLogBlockSavedTo), system.files.PathToShow(rescue.path));
-      break;
-    case LogRescue::Place::kNowhere:
-      where = system.words(Phrase::kLogBlockLost);
-      break;
-  }
-  return {std::string(system.words(Phrase::kLogNotWritten)) + error.description, where};
-}
-
-std::vector<std::string> LogPlaces(FileSystem& files, const std::string& log_path) {
-  return {log_path, log_path + ".recuperado", files.TemporaryFolder() + "tester-log.recuperado"};
 }
 
 std::vector<std::string> FilesOfTheBatch(FileSystem& files, const std::string& directory,
@@ -398,31 +328,6 @@ std::vector<std::string> FilesOfTheTests(const FileSystem& files, const std::str
     }
   }
   return paths;
-}
-
-int ExitStatus(const BatchOutcome& outcome, const ExitRules& rules) {
-  const BatchCounts& counts = outcome.counts;
-  if (outcome.listing_failed || outcome.log_failed || rules.result_file_failed ||
-      (rules.empty_is_trouble && counts.total == 0)) {
-    return kExitTrouble;
-  }
-  const bool passed =
-      (counts.passed == counts.total || rules.all_accepted) && !rules.acceptance_refused;
-  const bool warned = rules.strict && outcome.warnings > 0;
-  return passed && !warned ? kExitAllPassed : kExitSomeNotPassed;
-}
-
-std::optional<BatchArguments> SplitArgumentString(const System& system,
-                                                  const std::string& arguments) {
-  try {
-    return BatchArguments{std::string(GetField(arguments, 1, "!")),
-                          std::string(GetField(arguments, 2, "!")),
-                          std::string(GetField(arguments, 3, "!"))};
-  } catch (const Error& error) {
-    system.display.ShowError(std::string(system.words(Phrase::kTooLongToSplit)) + " (" +
-                       error.description + ")");
-    return std::nullopt;
-  }
 }
 
 }  // namespace tester

@@ -16,7 +16,9 @@ enum class Outcome { kPassed, kDifferences, kNoDump, kNoExpectation, kError };
 
 struct Verdict {
   Outcome outcome;
-  std::string detail;  // the line's words after the base name and ". " or " con error. "
+  // The line's words after the base name and ". " or " con error. ", as
+  // log_line.h writes them.
+  std::string detail;
 };
 
 // One listed source, as the batch finished with it.

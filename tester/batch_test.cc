@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop.h"
 #include "exit_status.h"
-#include "harness_version.h"
+#include "log_rescue.h"
 #include "test_system.h"
 
 namespace tester {
@@ -143,37 +142,7 @@ TEST_F(BatchTest, LogWriteFailureSavesTheWholeBlockInTheFirstPlaceThatTakesIt) {
     }
     EXPECT_EQ(ExitStatus(outcome), kExitTrouble);
     EXPECT_FALSE(fake.display.busy);
-
-    // The rescue alone says the same place.
-    FakeSystem again;
-    again.disk.broken.insert(c.broken.begin(), c.broken.end());
-    again.disk.standard_output_fails = c.standard_output_fails;
-    const LogRescue rescue = RescueLogBlock(again.disk, "run.log", block);
-    EXPECT_EQ(rescue.place, c.place);
-    EXPECT_EQ(rescue.path, c.path);
   }
-}
-
-TEST(LogFailureMessagesTest, EachBuildSaysWhyAndWhereInItsOwnWords) {
-  FakeSystem fake;
-  const Error error = FileError("disk full");
-  const LogRescue saved{LogRescue::Place::kFile, "run.log.recuperado"};
-  EXPECT_EQ(LogFailureMessages(fake, error, saved),
-            (std::vector<std::string>{
-                "the run log could not be written: disk full",
-                "the block meant for the log was saved to 'shown:run.log.recuperado'"}));
-  FakeDisplay display;
-  const System desktop{fake.disk, display, SpanishPhrase};
-  EXPECT_EQ(LogFailureMessages(desktop, error, saved),
-            (std::vector<std::string>{
-                "Ha ocurrido un error al tratar de escribir el LOG\r\n\r\ndisk full",
-                "Los resultados de esta ejecucion se guardaron en:\r\nshown:run.log.recuperado\r\n"
-                "\r\n"
-                "Corrija el problema del LOG y copie el contenido de ese archivo\r\n"
-                "al final del LOG; despues puede borrar ese archivo."}));
-  EXPECT_EQ(LogFailureMessages(desktop, error, LogRescue{}).back(),
-            "Los resultados de esta ejecucion no se pudieron guardar en ningun lugar.\r\n"
-            "Corrija el problema del LOG y vuelva a ejecutar las pruebas.");
 }
 
 TEST_F(BatchTest, EmptyBatchAppendsZeroTotalsAfterOldContent) {
@@ -418,83 +387,6 @@ TEST_F(BatchTest, ANameTooLongToSplitEndsOnlyItsTest) {
   EXPECT_EQ(fake_.disk.files["run.log"],
             "Archivo:" + long_name + " con error. Overflow\r\n"
             "Archivo:a. TEST OK\r\n" + Summary(1, 0, 0, 0, 1, 2));
-}
-
-TEST(MainTest, SplitsTheArgumentString) {
-  const struct {
-    std::string arguments;
-    std::string listing;
-    std::string log_path;
-  } cases[] = {
-      {"tests!prog!run.log", "list tests prog", "run.log"},
-      {"tests!*!logs\\run.log!extra", "list tests *", "logs\\run.log"},
-      // Quotes around paths with blanks are dropped: a '"' is in no path.
-      {"\"q\"!*!l", "list q *", "l"},
-      {"\"C:\\my tests\"!*!\"C:\\my tests\\run.log\"", "list C:\\my tests *",
-       "C:\\my tests\\run.log"},
-      {"\"C:\\my tests!*!C:\\my tests\\run.log\"", "list C:\\my tests *",
-       "C:\\my tests\\run.log"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    FakeDesktop desktop;
-    FakeSystem& fake = desktop.fake;
-    fake.disk.folders = {"tests", "logs", "q", "C:\\my tests"};
-    fake.disk.listed = {"prog.s"};  // its dump is missing wherever it is listed
-    EXPECT_EQ(desktop.Main(c.arguments), kExitSomeNotPassed);
-    ASSERT_FALSE(fake.disk.events.empty());
-    EXPECT_EQ(fake.disk.events[0], c.listing);
-    EXPECT_EQ(fake.disk.files.count(c.log_path), 1u);
-  }
-}
-
-TEST(MainTest, AnArgumentStringTooLongToSplitIsRefused) {
-  FakeDesktop desktop;
-  FakeSystem& fake = desktop.fake;
-  EXPECT_EQ(desktop.Main(std::string(40000, 'd') + "!*!run.log"), kExitTrouble);
-  EXPECT_EQ(fake.display.errors_shown, "the argument string is too long to split (Overflow)");
-  EXPECT_TRUE(fake.disk.events.empty()) << "nothing is run";
-}
-
-TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
-  const struct {
-    std::string arguments;
-    std::string shown;
-  } cases[] = {
-      {"/?", DesktopUsage()},
-      {"-h", DesktopUsage()},
-      {"--help", DesktopUsage()},
-      {"\"--help\"", DesktopUsage()},
-      {"--version", "tester " HARNESS_VERSION},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    FakeDesktop desktop;
-    FakeSystem& fake = desktop.fake;
-    EXPECT_EQ(desktop.Main(c.arguments), kExitAllPassed);
-    EXPECT_EQ(fake.display.messages_shown, c.shown);
-    EXPECT_TRUE(fake.disk.events.empty()) << "nothing listed";
-    EXPECT_TRUE(fake.disk.files.empty()) << "nothing written";
-  }
-  const std::string usage = DesktopUsage();
-  EXPECT_EQ(usage.rfind("tester " HARNESS_VERSION "\n", 0), 0u);
-  EXPECT_NE(usage.find("\nC:\\tools\\tester.exe C:\\pruebas!*!C:\\pruebas\\run.log\n"),
-            std::string::npos);
-  EXPECT_NE(usage.find("tester-manual.txt"), std::string::npos);
-  for (size_t start = 0, end; start < usage.size(); start = end + 1) {
-    end = std::min(usage.find('\n', start), usage.size());
-    EXPECT_LE(end - start, 60u) << "a line too long for a box: " << usage.substr(start, end - start);
-  }
-  EXPECT_EQ(usage.find('\''), std::string::npos) << "no shell quotes";
-}
-
-TEST(MainTest, NothingGivenShowsTheUsageAsInformation) {
-  FakeDesktop desktop;
-  FakeSystem& bare = desktop.fake;
-  EXPECT_EQ(desktop.Main(""), kExitTrouble);
-  EXPECT_EQ(bare.display.messages_shown, DesktopUsage());
-  EXPECT_EQ(bare.display.errors_shown, "");
-  EXPECT_TRUE(bare.disk.events.empty()) << "nothing is run";
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <limits>
 
 #include "error.h"
-#include "fields.h"
+#include "fixed_point.h"
+#include "report_columns.h"
 
 namespace tester {
 
@@ -16,18 +15,6 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kReportHeader =
     "Campo\tTipo\t\tEsperado\t\tEncontrado\t\tDIF\r\n"
     "=====\t====\t\t========\t\t==========\t\t===\r\n";
-
-int ByteValue(char c) { return static_cast<unsigned char>(c); }
-
-// Up to six bytes every term of BinaryValue is exact in a double, so plain
-// integer arithmetic gives the same value; INT fields are at most four.
-constexpr size_t kExactBytes = 6;
-
-Fixed ShortBinaryValue(std::string_view bytes) {
-  uint64_t value = 0;
-  for (const char byte : bytes) value = value << 8 | static_cast<unsigned char>(byte);
-  return static_cast<Fixed>(value) * kFixedScale;
-}
 
 // A report column shows at most this many bytes of a text as they are.
 constexpr size_t kShownInColumn = 24;
@@ -124,8 +111,8 @@ template <bool kWithWarnings>
 // Checks one expectation line without a report: a text and a usual number are judged by the
 // same definitions without an outcome being built, unless they draw a
 // warning (the warnings and the unusual number kept out of their way). A
-// usual value is a whole number, so its line is sound when it fits the
-// field and the dump holds the field whole.
+// usual value is a whole number and nothing else, so of IsSound's rule only
+// WholeNumberLineIsSound is left to ask.
 template <bool kWithWarnings>
 bool CheckQuickly(const ExpectedLine& line, DumpStream& dump,
                            std::vector<LineWarning>* warnings) {
@@ -141,8 +128,7 @@ bool CheckQuickly(const ExpectedLine& line, DumpStream& dump,
   if (!ReadUsualNumber(line, expected)) {
     return CheckUnusualNumber<kWithWarnings>(line, found_size, found, warnings);
   }
-  if (kWithWarnings && !(found_size == static_cast<size_t>(line.field.width) &&
-                         FitsInField(expected, line.field.width))) {
+  if (kWithWarnings && !WholeNumberLineIsSound(line, expected, found_size)) {
     WarnAboutUsualNumber(line, found_size, found, *warnings);
   }
   return NumberLinePasses(expected, found, false);
@@ -198,11 +184,6 @@ template <bool kWithReport, bool kWithWarnings>
 }
 
 }  // namespace
-
-Fixed BinaryValue(std::string_view bytes) {
-  if (bytes.size() > kExactBytes) return PositionalValue(bytes, 8, ByteValue);
-  return ShortBinaryValue(bytes);
-}
 
 bool CompareFile(ByteSource& dump, PaddedView expectation, std::string& report,
                  size_t block_size) {

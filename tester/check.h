@@ -8,7 +8,6 @@
 
 #include "dump_stream.h"
 #include "expectation.h"
-#include "fixed_point.h"
 #include "line_outcome.h"
 #include "line_warnings.h"
 #include "padded_text.h"
@@ -52,9 +51,6 @@ bool CheckEachLine(ByteSource& dump, PaddedView expectation, size_t keep_text,
                    const std::function<void(const LineOutcome&)>& consume);
 bool CheckEachLine(ByteSource& dump, std::string_view expectation, size_t keep_text,
                    const std::function<void(const LineOutcome&)>& consume);
-
-// Big-endian unsigned value of the bytes; "" gives 0.
-Fixed BinaryValue(std::string_view bytes);
 
 }  // namespace tester
 

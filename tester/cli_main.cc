@@ -8,16 +8,12 @@
 #include <ctime>
 #include <memory>
 
+#include "clock-posix.h"
 #include "command_line.h"
+#include "disk-posix.h"
 #include "exit_status.h"
 
 namespace {
-
-double MonotonicSeconds() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
 
 std::string LocalTimestamp() {
   const time_t now = time(nullptr);
@@ -35,21 +31,23 @@ std::string HostName() {
 
 tester::Surroundings ReadSurroundings() {
   const char* no_color = std::getenv("NO_COLOR");
-  return {MonotonicSeconds, LocalTimestamp(), HostName(), no_color != nullptr && *no_color != '\0'};
+  return {tester::MonotonicSeconds, LocalTimestamp(), HostName(),
+          no_color != nullptr && *no_color != '\0'};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tester;
-  std::unique_ptr<FileSystem> files;
+  std::unique_ptr<PosixDisk> disk;
   try {
-    files = MakeSystemFileSystem(EnglishPhrase);
+    disk = MakePosixDisk(EnglishPhrase);
   } catch (const Error& error) {
     std::fprintf(stderr, "tester: %s\n", error.description.c_str());
     return kExitTrouble;
   }
   const std::unique_ptr<Display> display = MakeSystemDisplay(EnglishPhrase);
-  const System system{*files, *display, EnglishPhrase};
-  return CommandLineMain(system, ReadSurroundings(), std::vector<std::string>(argv + 1, argv + argc));
+  const System system{*disk, *disk, *display, EnglishPhrase};
+  return CommandLineMain(system, *disk, ReadSurroundings(),
+                         std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "accept.h"
+#include "argument_string.h"
 #include "batch.h"
 #include "exit_status.h"
 #include "harness_version.h"
 #include "junit.h"
+#include "paths.h"
 #include "summary.h"
 #include "text_escape.h"
 
@@ -184,10 +186,10 @@ std::string ArgumentStringProblem(const std::string& arguments) {
 }
 
 // Writes the JUnit file whole; false (and the reason shown) when it cannot.
-bool WriteJUnit(const System& system, const std::string& path,
+bool WriteJUnit(const System& system, ResultFiles& results, const std::string& path,
                 const std::string& document, uint32_t permissions) {
   try {
-    system.files.WriteUserFile(path, document, permissions);
+    results.WriteUserFile(path, document, permissions);
     return true;
   } catch (const Error& error) {
     system.display.ShowError(error.description);
@@ -198,9 +200,9 @@ bool WriteJUnit(const System& system, const std::string& path,
 // Accepts the values found, tells what changed and sets what the
 // acceptance decides of the exit status. A dry run changes nothing, and so
 // accepts and refuses nothing: the run's status stands.
-void AcceptAfterTheRun(const System& system, const CommandLine& line,
+void AcceptAfterTheRun(const System& system, ResultFiles& results, const CommandLine& line,
                        const AcceptanceCandidates& candidates, ExitRules& rules) {
-  const AcceptanceRun run = AcceptExpectations(system, candidates, line.dry_run);
+  const AcceptanceRun run = AcceptExpectations(system, results, candidates, line.dry_run);
   system.display.ShowSummary(run.Closing(line.dry_run));
   if (line.dry_run) return;
   rules.acceptance_refused = run.refused_files != 0;
@@ -210,16 +212,16 @@ void AcceptAfterTheRun(const System& system, const CommandLine& line,
 }
 
 // Whether a result file written to path would land in standard output.
-bool ReachesStandardOutput(FileSystem& files, const std::string& path) {
-  return path == "-" || files.SameFile(path, "/dev/stdout");
+bool ReachesStandardOutput(FileIdentity& identity, const std::string& path) {
+  return path == "-" || identity.SameFile(path, "/dev/stdout");
 }
 
 // Whether a dry run's JUnit file could be written; false (and why shown)
 // when the real run's would fail.
-bool CouldWrite(const System& system, const std::string& path) {
-  if (ReachesStandardOutput(system.files, path)) return true;
+bool CouldWrite(const System& system, ResultFiles& results, const std::string& path) {
+  if (ReachesStandardOutput(system.identity, path)) return true;
   try {
-    system.files.CheckWritable(path);
+    results.CheckWritable(path);
     return true;
   } catch (const Error& error) {
     system.display.ShowError(error.description);
@@ -230,13 +232,13 @@ bool CouldWrite(const System& system, const std::string& path) {
 // Why the JUnit file must not be written where it is named: it is a file
 // the run reads or writes (standard output, for "-", is the log's too when
 // the log is standard output). "" when it may.
-std::string JUnitClash(FileSystem& files, const std::string& junit,
+std::string JUnitClash(FileIdentity& identity, const std::string& junit,
                        const std::vector<std::string>& files_of_the_run) {
   const std::string where = junit == "-" ? "/dev/stdout" : junit;
   // Whatever reaches the null device is lost anyway: nothing clashes there.
-  if (files.SameFile(where, "/dev/null")) return "";
+  if (identity.SameFile(where, "/dev/null")) return "";
   for (const std::string& file : files_of_the_run) {
-    if (files.SameFile(where, file)) {
+    if (identity.SameFile(where, file)) {
       return "the JUnit file '" + junit + "' would replace '" + file +
              "', a file of this run; nothing was checked";
     }
@@ -269,8 +271,8 @@ class WouldWrite : public BatchObserver {
   std::string lines_;
 };
 
-int RunBatch(const System& system, const Surroundings& surroundings, const CommandLine& line,
-             const BatchArguments& parts) {
+int RunBatch(const System& system, ResultFiles& results, const Surroundings& surroundings,
+             const CommandLine& line, const BatchArguments& parts) {
   RunSummary summary(line.verbose, WantsColour(system, surroundings, line.colour));
   JUnitReport junit(parts.directory);
   AcceptanceCandidates candidates;
@@ -280,15 +282,16 @@ int RunBatch(const System& system, const Surroundings& surroundings, const Comma
   settings.clock = surroundings.clock;
   if (line.junit_path) {
     settings.observers.push_back(&junit);
-    settings.standard_output_free = !ReachesStandardOutput(system.files, *line.junit_path);
+    settings.standard_output_free = !ReachesStandardOutput(system.identity, *line.junit_path);
     settings.listing_check = [&](const std::vector<std::string>& names) {
-      return JUnitClash(system.files, *line.junit_path,
+      return JUnitClash(system.identity, *line.junit_path,
                         FilesOfTheBatch(system.files, parts.directory, names, parts.log_path));
     };
   }
   if (line.accept) settings.observers.push_back(&candidates);
   WouldWrite would_write;
   settings.dry_run = line.dry_run;
+  settings.check_log = [&results](const std::string& path) { results.CheckWritable(path); };
   if (line.dry_run) settings.observers.push_back(&would_write);
   if (!line.quiet) settings.observers.push_back(&system.display.Progress());
   SuiteRun run{surroundings.timestamp, surroundings.host_name, 0};
@@ -306,8 +309,8 @@ int RunBatch(const System& system, const Surroundings& surroundings, const Comma
                              JoinPath(system.files, parts.directory, parts.pattern) + ".s'");
   }
   rules.result_file_failed =
-      line.junit_path && !(line.dry_run ? CouldWrite(system, *line.junit_path)
-                                        : WriteJUnit(system, *line.junit_path,
+      line.junit_path && !(line.dry_run ? CouldWrite(system, results, *line.junit_path)
+                                        : WriteJUnit(system, results, *line.junit_path,
                                                      junit.Document(outcome.counts, run),
                                                      junit.Permissions()));
   std::string account = line.quiet ? summary.Warnings() : summary.Text(outcome);
@@ -317,7 +320,7 @@ int RunBatch(const System& system, const Surroundings& surroundings, const Comma
                                 rules.result_file_failed ? std::nullopt : line.junit_path);
   }
   system.display.ShowSummary(account);
-  if (line.accept) AcceptAfterTheRun(system, line, candidates, rules);
+  if (line.accept) AcceptAfterTheRun(system, results, line, candidates, rules);
   return ExitStatus(outcome, rules);
 }
 
@@ -389,7 +392,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
   return TakeArgumentString(line, argv.data() + optind, argv.data() + argc);
 }
 
-int CommandLineMain(const System& system, const Surroundings& surroundings,
+int CommandLineMain(const System& system, ResultFiles& results, const Surroundings& surroundings,
                     const std::vector<std::string>& words) {
   const CommandLine line = ParseCommandLine(words);
   switch (line.action) {
@@ -409,7 +412,7 @@ int CommandLineMain(const System& system, const Surroundings& surroundings,
   }
   const std::optional<BatchArguments> parts = SplitArgumentString(system, line.arguments);
   if (!parts) return kExitTrouble;
-  return RunBatch(system, surroundings, line, *parts);
+  return RunBatch(system, results, surroundings, line, *parts);
 }
 
 }  // namespace tester

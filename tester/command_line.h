@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "result_files.h"
 #include "system.h"
 
 namespace tester {
@@ -40,9 +41,10 @@ struct Surroundings {
   bool no_color = false;          // NO_COLOR is set and not empty
 };
 
-// The Linux command line: options, the batch, the summary on standard error
-// and the JUnit file. Returns the process exit status.
-int CommandLineMain(const System& system, const Surroundings& surroundings,
+// The Linux command line: options, the batch, the summary on standard error,
+// the JUnit file and the accepted expectations, written through results.
+// Returns the process exit status.
+int CommandLineMain(const System& system, ResultFiles& results, const Surroundings& surroundings,
                     const std::vector<std::string>& words);
 
 }  // namespace tester

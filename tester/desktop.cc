@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "argument_string.h"
+#include "batch.h"
 #include "drop.h"
 #include "exit_status.h"
 #include "harness_version.h"

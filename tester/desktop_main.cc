@@ -5,6 +5,7 @@
 
 #include "arguments.h"
 #include "desktop.h"
+#include "disk-win32.h"
 #include "names-win32.h"
 #include "notice-win32.h"
 #include "path_kind-win32.h"
@@ -29,10 +30,10 @@ int main() {
   const wchar_t* command_line = GetCommandLineW();
   const std::vector<std::string> items = ItemsOf(command_line);
   if (!items.empty() && items[0] == kEndNoticeOption) return ShowEndNotice(items);
-  const std::unique_ptr<FileSystem> files = MakeSystemFileSystem(SpanishPhrase);
+  const std::unique_ptr<Win32Disk> disk = MakeWin32Disk(SpanishPhrase);
   const std::unique_ptr<Display> display = MakeSystemDisplay(SpanishPhrase);
   // Windows hands over one raw line; argv would have lost its quotes.
-  return DesktopMain(System{*files, *display, SpanishPhrase, AnsiFromUtf16},
+  return DesktopMain(System{*disk, *disk, *display, SpanishPhrase, AnsiFromUtf16},
                      ArgumentsAfterProgramName(InternalFromWide(command_line)),
                      {items, KindOfPath, StartEndNotice});
 }

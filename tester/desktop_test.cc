@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "exit_status.h"
+#include "harness_version.h"
 #include "test_system.h"
 
 namespace tester {
@@ -195,6 +199,83 @@ TEST(DesktopTest, ANoticeKeepsTheEndsOfLongPathsAndAllPassedIsOneLine) {
                              std::string(77, 'f'));
   EXPECT_LT(notice.text.size(), 256u) << "a balloon's room";
   EXPECT_EQ(notice.log_path, "shown:" + folder + "\\run.log") << "a click opens the whole path";
+}
+
+TEST(MainTest, SplitsTheArgumentString) {
+  const struct {
+    std::string arguments;
+    std::string listing;
+    std::string log_path;
+  } cases[] = {
+      {"tests!prog!run.log", "list tests prog", "run.log"},
+      {"tests!*!logs\\run.log!extra", "list tests *", "logs\\run.log"},
+      // Quotes around paths with blanks are dropped: a '"' is in no path.
+      {"\"q\"!*!l", "list q *", "l"},
+      {"\"C:\\my tests\"!*!\"C:\\my tests\\run.log\"", "list C:\\my tests *",
+       "C:\\my tests\\run.log"},
+      {"\"C:\\my tests!*!C:\\my tests\\run.log\"", "list C:\\my tests *",
+       "C:\\my tests\\run.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    FakeDesktop desktop;
+    FakeSystem& fake = desktop.fake;
+    fake.disk.folders = {"tests", "logs", "q", "C:\\my tests"};
+    fake.disk.listed = {"prog.s"};  // its dump is missing wherever it is listed
+    EXPECT_EQ(desktop.Main(c.arguments), kExitSomeNotPassed);
+    ASSERT_FALSE(fake.disk.events.empty());
+    EXPECT_EQ(fake.disk.events[0], c.listing);
+    EXPECT_EQ(fake.disk.files.count(c.log_path), 1u);
+  }
+}
+
+TEST(MainTest, AnArgumentStringTooLongToSplitIsRefused) {
+  FakeDesktop desktop;
+  FakeSystem& fake = desktop.fake;
+  EXPECT_EQ(desktop.Main(std::string(40000, 'd') + "!*!run.log"), kExitTrouble);
+  EXPECT_EQ(fake.display.errors_shown, "the argument string is too long to split (Overflow)");
+  EXPECT_TRUE(fake.disk.events.empty()) << "nothing is run";
+}
+
+TEST(MainTest, HelpAndVersionInABoxAndNothingElse) {
+  const struct {
+    std::string arguments;
+    std::string shown;
+  } cases[] = {
+      {"/?", DesktopUsage()},
+      {"-h", DesktopUsage()},
+      {"--help", DesktopUsage()},
+      {"\"--help\"", DesktopUsage()},
+      {"--version", "tester " HARNESS_VERSION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    FakeDesktop desktop;
+    FakeSystem& fake = desktop.fake;
+    EXPECT_EQ(desktop.Main(c.arguments), kExitAllPassed);
+    EXPECT_EQ(fake.display.messages_shown, c.shown);
+    EXPECT_TRUE(fake.disk.events.empty()) << "nothing listed";
+    EXPECT_TRUE(fake.disk.files.empty()) << "nothing written";
+  }
+  const std::string usage = DesktopUsage();
+  EXPECT_EQ(usage.rfind("tester " HARNESS_VERSION "\n", 0), 0u);
+  EXPECT_NE(usage.find("\nC:\\tools\\tester.exe C:\\pruebas!*!C:\\pruebas\\run.log\n"),
+            std::string::npos);
+  EXPECT_NE(usage.find("tester-manual.txt"), std::string::npos);
+  for (size_t start = 0, end; start < usage.size(); start = end + 1) {
+    end = std::min(usage.find('\n', start), usage.size());
+    EXPECT_LE(end - start, 60u) << "a line too long for a box: " << usage.substr(start, end - start);
+  }
+  EXPECT_EQ(usage.find('\''), std::string::npos) << "no shell quotes";
+}
+
+TEST(MainTest, NothingGivenShowsTheUsageAsInformation) {
+  FakeDesktop desktop;
+  FakeSystem& bare = desktop.fake;
+  EXPECT_EQ(desktop.Main(""), kExitTrouble);
+  EXPECT_EQ(bare.display.messages_shown, DesktopUsage());
+  EXPECT_EQ(bare.display.errors_shown, "");
+  EXPECT_TRUE(bare.disk.events.empty()) << "nothing is run";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <functional>
 #include <new>
 
-#include "file_system.h"
+#include "disk-posix.h"
 #include "interruptions-posix.h"
 #include "phrases.h"
 
@@ -135,7 +135,7 @@ bool IsRegularFile(int directory_fd, const dirent& entry) {
          S_ISREG(info.st_mode);
 }
 
-class PosixFileSystem : public FileSystem {
+class PosixFileSystem : public PosixDisk {
  public:
   explicit PosixFileSystem(Words words) : words_(words), new_file_mode_(0666 & ~CurrentUmask()) {}
 
@@ -165,14 +165,10 @@ class PosixFileSystem : public FileSystem {
     return names;
   }
 
-  std::unique_ptr<InputFile> OpenIfPresent(const std::string& path) override {
+  std::unique_ptr<InputFile> Open(const std::string& path, IfAbsent if_absent) override {
     const int fd = OpenForReading(path);
-    if (fd < 0 && errno == ENOENT) return nullptr;
-    return Opened(fd, path);
-  }
-
-  std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
-    if (auto file = OpenIfPresent(path)) return file;
+    if (fd >= 0 || errno != ENOENT) return Opened(fd, path);
+    if (if_absent == IfAbsent::kReturnNull) return nullptr;
     CreateEmpty(path);
     return Opened(OpenForReading(path), path);
   }
@@ -198,77 +194,6 @@ class PosixFileSystem : public FileSystem {
   void WriteWhole(const std::string& path, std::string_view data,
                   uint32_t permissions, WriteFallback fallback) override {
     WriteWithMode(path, data, new_file_mode_ & permissions, permissions, fallback);
-  }
-
-  void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
-                          const std::function<void()>& replaced) override {
-    const struct stat info = ReplaceableFile(path);
-    if (check_only) return replaced();
-    TemporaryFile temporary(path);
-    if (temporary.fd() < 0) throw FailedOn(words_, Phrase::kCannotCreateBeside, path, errno);
-    KeepOwners(temporary, path, info);
-    Fill(temporary, path, data, info.st_mode & 07777);
-    // What is told is exactly what was changed, interrupted or not.
-    InterruptionsHeld held;
-    if (const int number = temporary.MoveTo(path); number != 0) {
-      throw FailedOn(words_, Phrase::kCannotWrite, path, number);
-    }
-    replaced();
-  }
-
-  bool MayHaveOtherNames(const std::string& path) override {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || info.st_nlink > 1);
-  }
-
-  std::string NameKey(std::string_view name) const override { return std::string(name); }
-
-  void CheckWritable(const std::string& path) override {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-      if (S_ISDIR(info.st_mode)) throw FailedOn(words_, Phrase::kCannotWrite, path, EISDIR);
-      if (access(path.c_str(), W_OK) != 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
-      return;
-    }
-    if (errno != ENOENT) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
-      throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
-    }
-  }
-
-  bool SameFile(const std::string& a, const std::string& b) override {
-    struct stat first, second;
-    const bool first_exists = stat(a.c_str(), &first) == 0;
-    const bool second_exists = stat(b.c_str(), &second) == 0;
-    if (first_exists && second_exists) {
-      return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    }
-    return !first_exists && !second_exists && PlaceOf(a) == PlaceOf(b);
-  }
-
-  void WriteUserFile(const std::string& path, std::string_view data,
-                     uint32_t permissions) override {
-    if (path == "-") {
-      return WriteToStream(STDOUT_FILENO, std::string(words_(Phrase::kStandardOutput)), data);
-    }
-    struct stat target;
-    if (stat(path.c_str(), &target) != 0) {
-      // A link that leads nowhere yet stays a link: its file is made.
-      struct stat link;
-      const bool is_link = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-      return WriteWhole(is_link ? PlaceOf(path) : path, data, permissions,
-                        WriteFallback::kInPlace);
-    }
-    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
-      if (IsStream(stream, target)) return WriteToStream(stream, path, data);
-    }
-    if (S_ISDIR(target.st_mode)) throw FailedOn(words_, Phrase::kCannotWrite, path, EISDIR);
-    if (!S_ISREG(target.st_mode)) return WriteDirectly(path, data);
-    // A link stays a link: the file it leads to is replaced, its bits kept
-    // but for who may read it.
-    const mode_t kept = target.st_mode & 07777 & (permissions | ~mode_t{0444});
-    WriteWithMode(ResolvedPath(path), data, kept, permissions, WriteFallback::kInPlace);
   }
 
   void Append(const std::string& path, std::string_view data) override {
@@ -309,6 +234,81 @@ class PosixFileSystem : public FileSystem {
 
   // A terminal's user knows the folder the run started from.
   std::string PathToShow(const std::string& path) override { return path; }
+
+  // What tells files apart (FileIdentity).
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat first, second;
+    const bool first_exists = stat(a.c_str(), &first) == 0;
+    const bool second_exists = stat(b.c_str(), &second) == 0;
+    if (first_exists && second_exists) {
+      return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+    return !first_exists && !second_exists && PlaceOf(a) == PlaceOf(b);
+  }
+
+  bool MayHaveOtherNames(const std::string& path) override {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || info.st_nlink > 1);
+  }
+
+  std::string NameKey(std::string_view name) const override { return std::string(name); }
+
+  // The command line's result files (ResultFiles).
+
+  void WriteUserFile(const std::string& path, std::string_view data,
+                     uint32_t permissions) override {
+    if (path == "-") {
+      return WriteToStream(STDOUT_FILENO, std::string(words_(Phrase::kStandardOutput)), data);
+    }
+    struct stat target;
+    if (stat(path.c_str(), &target) != 0) {
+      // A link that leads nowhere yet stays a link: its file is made.
+      struct stat link;
+      const bool is_link = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+      return WriteWhole(is_link ? PlaceOf(path) : path, data, permissions,
+                        WriteFallback::kInPlace);
+    }
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+      if (IsStream(stream, target)) return WriteToStream(stream, path, data);
+    }
+    if (S_ISDIR(target.st_mode)) throw FailedOn(words_, Phrase::kCannotWrite, path, EISDIR);
+    if (!S_ISREG(target.st_mode)) return WriteDirectly(path, data);
+    // A link stays a link: the file it leads to is replaced, its bits kept
+    // but for who may read it.
+    const mode_t kept = target.st_mode & 07777 & (permissions | ~mode_t{0444});
+    WriteWithMode(ResolvedPath(path), data, kept, permissions, WriteFallback::kInPlace);
+  }
+
+  void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
+                          const std::function<void()>& replaced) override {
+    const struct stat info = ReplaceableFile(path);
+    if (check_only) return replaced();
+    TemporaryFile temporary(path);
+    if (temporary.fd() < 0) throw FailedOn(words_, Phrase::kCannotCreateBeside, path, errno);
+    KeepOwners(temporary, path, info);
+    Fill(temporary, path, data, info.st_mode & 07777);
+    // What is told is exactly what was changed, interrupted or not.
+    InterruptionsHeld held;
+    if (const int number = temporary.MoveTo(path); number != 0) {
+      throw FailedOn(words_, Phrase::kCannotWrite, path, number);
+    }
+    replaced();
+  }
+
+  void CheckWritable(const std::string& path) override {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) throw FailedOn(words_, Phrase::kCannotWrite, path, EISDIR);
+      if (access(path.c_str(), W_OK) != 0) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
+      return;
+    }
+    if (errno != ENOENT) throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
+      throw FailedOn(words_, Phrase::kCannotOpen, path, errno);
+    }
+  }
 
  private:
   // WriteWhole giving the new file mode; the fallback narrows the old
@@ -517,7 +517,7 @@ class PosixFileSystem : public FileSystem {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> MakeSystemFileSystem(Words words) {
+std::unique_ptr<PosixDisk> MakePosixDisk(Words words) {
   return std::make_unique<PosixFileSystem>(words);
 }
 

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "batch.h"
+#include "disk-posix.h"
 #include "test_system.h"
 
 namespace tester {
@@ -61,7 +62,7 @@ class PosixFileSystemTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::unique_ptr<FileSystem> platform_ = MakeSystemFileSystem(EnglishPhrase);
+  std::unique_ptr<PosixDisk> platform_ = MakePosixDisk(EnglishPhrase);
   FakeDisplay display_;
 };
 
@@ -77,30 +78,14 @@ class ListingHook : public FileSystem {
     after_listing_();
     return names;
   }
-  std::unique_ptr<InputFile> OpenIfPresent(const std::string& p) override {
-    return real_.OpenIfPresent(p);
-  }
-  std::unique_ptr<InputFile> OpenOrCreate(const std::string& p) override {
-    return real_.OpenOrCreate(p);
+  std::unique_ptr<InputFile> Open(const std::string& p, IfAbsent a) override {
+    return real_.Open(p, a);
   }
   void WriteWhole(const std::string& p, std::string_view d, uint32_t m,
                   WriteFallback f) override {
     real_.WriteWhole(p, d, m, f);
   }
-  void WriteUserFile(const std::string& p, std::string_view d, uint32_t m) override {
-    real_.WriteUserFile(p, d, m);
-  }
   bool WriteStandardOutput(std::string_view d) override { return real_.WriteStandardOutput(d); }
-  void ReplaceRegularFile(const std::string& p, std::string_view d, bool c,
-                          const std::function<void()>& r) override {
-    real_.ReplaceRegularFile(p, d, c, r);
-  }
-  bool SameFile(const std::string& a, const std::string& b) override {
-    return real_.SameFile(a, b);
-  }
-  bool MayHaveOtherNames(const std::string& p) override { return real_.MayHaveOtherNames(p); }
-  std::string NameKey(std::string_view n) const override { return real_.NameKey(n); }
-  void CheckWritable(const std::string& p) override { real_.CheckWritable(p); }
   std::string TemporaryFolder() override { return real_.TemporaryFolder(); }
   void Append(const std::string& p, std::string_view d) override {
     real_.Append(p, d);
@@ -121,7 +106,8 @@ TEST_F(PosixFileSystemTest, ASourceVanishingAfterTheListingEndsOnlyItsTest) {
     fs::remove(dir_ / "b.s.map");
   });
   const fs::path log = dir_ / "run.log";
-  const BatchOutcome outcome = RunTests(System{hook, display_, EnglishPhrase}, dir_.string(), "*", log.string());
+  const System system{hook, *platform_, display_, EnglishPhrase};
+  const BatchOutcome outcome = RunTests(system, dir_.string(), "*", log.string());
   EXPECT_EQ(outcome.counts.passed, 2);
   EXPECT_EQ(outcome.counts.no_map, 1);
   const std::string lines =
@@ -136,7 +122,8 @@ TEST_F(PosixFileSystemTest, TheWholeDirectoryVanishingAfterTheListing) {
   const fs::path log = fs::temp_directory_path() /
                        ("tester_vanish_" + std::to_string(getpid()) + ".log");
   ListingHook hook(*platform_, [&] { fs::remove_all(dir_); });
-  const BatchOutcome outcome = RunTests(System{hook, display_, EnglishPhrase}, dir_.string(), "*", log.string());
+  const System system{hook, *platform_, display_, EnglishPhrase};
+  const BatchOutcome outcome = RunTests(system, dir_.string(), "*", log.string());
   EXPECT_EQ(outcome.counts.no_map, 1) << "a dump that cannot even be made is missing";
   const std::string line = "Archivo:a con error. No se encontro .map\r\n";
   EXPECT_EQ(Slurp(log).substr(0, line.size()), line);
@@ -216,10 +203,10 @@ TEST_F(PosixFileSystemTest, AFailedAppendLeavesNoFileItMade) {
   EXPECT_EQ(Slurp(dir_ / "absent.log"), "block\r\n");
 }
 
-TEST_F(PosixFileSystemTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
+TEST_F(PosixFileSystemTest, OpenReadsWholeFilesAndCreatesMissingOnesWhenAsked) {
   std::string bytes("\0\xff\r\nVALO", 8);
   Put(dir_ / "d.s.map", bytes);
-  auto file = platform_->OpenOrCreate((dir_ / "d.s.map").string());
+  auto file = platform_->Open((dir_ / "d.s.map").string(), IfAbsent::kCreateEmpty);
   EXPECT_EQ(file->Size(), 8);
   EXPECT_EQ(ReadAll(*file).view(), bytes);
   // Read again from an offset, in blocks, to the end.
@@ -230,7 +217,7 @@ TEST_F(PosixFileSystemTest, OpenOrCreateReadsWholeFilesAndCreatesMissingOnes) {
   ASSERT_EQ(file->Read(block, sizeof block), 2u);
   EXPECT_EQ(std::string_view(block, 2), "LO");
   EXPECT_EQ(file->Read(block, sizeof block), 0u);
-  auto created = platform_->OpenOrCreate((dir_ / "new.tst").string());
+  auto created = platform_->Open((dir_ / "new.tst").string(), IfAbsent::kCreateEmpty);
   EXPECT_EQ(created->Size(), 0);
   EXPECT_TRUE(fs::exists(dir_ / "new.tst"));
 }
@@ -258,10 +245,12 @@ TEST_F(PosixFileSystemTest, InputsTellThePermissionsOfWhatTheyReach) {
   Put(dir_ / "private", "VALO");
   chmod((dir_ / "private").c_str(), 0600);
   fs::create_symlink(dir_ / "private", dir_ / "a.s.map");
-  EXPECT_EQ(platform_->OpenOrCreate((dir_ / "a.s.map").string())->Permissions(), 0600u);
+  EXPECT_EQ(platform_->Open((dir_ / "a.s.map").string(), IfAbsent::kCreateEmpty)->Permissions(),
+            0600u);
   Put(dir_ / "b.tst", "INT8,1");
   chmod((dir_ / "b.tst").c_str(), 0754);
-  EXPECT_EQ(platform_->OpenOrCreate((dir_ / "b.tst").string())->Permissions(), 0754u);
+  EXPECT_EQ(platform_->Open((dir_ / "b.tst").string(), IfAbsent::kCreateEmpty)->Permissions(),
+            0754u);
 }
 
 TEST_F(PosixFileSystemTest, AWrittenFileIsNoMoreReadableThanAllowed) {
@@ -276,7 +265,7 @@ TEST_F(PosixFileSystemTest, AWrittenFileIsNoMoreReadableThanAllowed) {
   };
   for (const auto& c : cases) {
     const mode_t saved = umask(c.umask);
-    auto platform = MakeSystemFileSystem(EnglishPhrase);  // reads the umask when made
+    auto platform = MakePosixDisk(EnglishPhrase);  // reads the umask when made
     umask(saved);
     const fs::path report = dir_ / "a.dif";
     fs::remove(report);
@@ -308,7 +297,7 @@ TEST_F(PosixFileSystemTest, AnInterruptionRemovesTheFileBeingWritten) {
     const std::string big(256 << 20, 'r');
     const pid_t child = fork();
     if (child == 0) {
-      auto platform = MakeSystemFileSystem(EnglishPhrase);
+      auto platform = MakePosixDisk(EnglishPhrase);
       platform->WriteWhole((dir_ / "a.dif").string(), big, kAnyAccess, WriteFallback::kNone);
       _exit(0);
     }
@@ -444,7 +433,7 @@ std::string ReplaceAsNobody(const fs::path& path, bool check_only) {
     if (setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
         setresuid(kNobody, kNobody, kNobody) == 0) {
       try {
-        MakeSystemFileSystem(EnglishPhrase)
+        MakePosixDisk(EnglishPhrase)
             ->ReplaceRegularFile(path.string(), "INT8,6", check_only, [] {});
         said = "replaced";
       } catch (const Error& error) {
@@ -522,7 +511,7 @@ TEST(PosixFileSystemProcessTest, WhatTheCallerIgnoredStaysIgnored) {
       if (child == 0) {
         close(go[1]);
         signal(signal_number, ignored ? SIG_IGN : SIG_DFL);
-        auto platform = MakeSystemFileSystem(EnglishPhrase);
+        auto platform = MakePosixDisk(EnglishPhrase);
         struct sigaction during;
         sigaction(signal_number, nullptr, &during);
         const bool kept = (during.sa_handler == SIG_IGN) == ignored;
@@ -563,7 +552,7 @@ TEST(PosixFileSystemProcessTest, LeavesTheProcessAsItFoundIt) {
   }
   const mode_t old_mask = umask(027);
   {
-    const std::unique_ptr<FileSystem> platform = MakeSystemFileSystem(EnglishPhrase);
+    const std::unique_ptr<PosixDisk> platform = MakePosixDisk(EnglishPhrase);
     struct sigaction during;
     sigaction(SIGPIPE, nullptr, &during);
     EXPECT_EQ(during.sa_handler, SIG_IGN) << "the run ignores SIGPIPE";

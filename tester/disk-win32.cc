@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "file_system.h"
+#include "disk-win32.h"
 #include "names-win32.h"
 #include "phrases.h"
 
@@ -277,7 +277,7 @@ void AppendTo(Words words_, const std::string& path, std::string_view data) {
   if (number != 0) throw FailedOn(words_, Phrase::kCannotWrite, path, number);
 }
 
-class Win32FileSystem : public FileSystem {
+class Win32FileSystem : public Win32Disk {
  public:
   explicit Win32FileSystem(Words words) : words_(words) {}
 
@@ -304,14 +304,13 @@ class Win32FileSystem : public FileSystem {
     return names;
   }
 
-  std::unique_ptr<InputFile> OpenIfPresent(const std::string& path) override {
+  std::unique_ptr<InputFile> Open(const std::string& path, IfAbsent if_absent) override {
+    if (if_absent == IfAbsent::kCreateEmpty) {
+      return Opened(OpenForReading(path, OPEN_ALWAYS), path);
+    }
     HANDLE file = OpenForReading(path, OPEN_EXISTING);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) return nullptr;
     return Opened(file, path);
-  }
-
-  std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
-    return Opened(OpenForReading(path, OPEN_ALWAYS), path);
   }
 
   // The file opened at path, or the reason it cannot be read as one.
@@ -352,18 +351,23 @@ class Win32FileSystem : public FileSystem {
     }
   }
 
-  void WriteUserFile(const std::string& path, std::string_view data,
-                     uint32_t permissions) override {
-    WriteWhole(path, data, permissions, WriteFallback::kInPlace);
+  void Append(const std::string& path, std::string_view data) override {
+    AppendTo(words_, path, data);
   }
 
-  // Only the Linux command line accepts values or names result files;
-  // these two are kept plain here.
-  void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
-                          const std::function<void()>& replaced) override {
-    if (!check_only) WriteWhole(path, data, kAnyAccess, WriteFallback::kNone);
-    replaced();
+  // A desktop program has no standard output: the block goes to a file.
+  bool WriteStandardOutput(std::string_view) override { return false; }
+
+  std::string TemporaryFolder() override {
+    wchar_t folder[MAX_PATH + 1] = L"";
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length != 0 && length <= MAX_PATH ? InternalFromWide({folder, length}) : "";
   }
+
+  // The desktop has no current folder the user sees.
+  std::string PathToShow(const std::string& path) override { return FullPath(path); }
+
+  // What tells files apart (FileIdentity).
 
   // By identity where both exist (any spelling, letter case, / or \, a
   // trailing dot, a hard link), else by full path, letter case aside.
@@ -389,30 +393,11 @@ class Win32FileSystem : public FileSystem {
            (info.nNumberOfLinks > 1 || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT));
   }
 
-  // The desktop has no dry run.
-  void CheckWritable(const std::string&) override {}
-
   std::string NameKey(std::string_view name) const override {
     std::string key(name.substr(0, name.find_last_not_of(". ") + 1));
     if (!key.empty()) CharLowerBuffA(key.data(), static_cast<DWORD>(key.size()));
     return key;
   }
-
-  void Append(const std::string& path, std::string_view data) override {
-    AppendTo(words_, path, data);
-  }
-
-  // A desktop program has no standard output: the block goes to a file.
-  bool WriteStandardOutput(std::string_view) override { return false; }
-
-  std::string TemporaryFolder() override {
-    wchar_t folder[MAX_PATH + 1] = L"";
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    return length != 0 && length <= MAX_PATH ? InternalFromWide({folder, length}) : "";
-  }
-
-  // The desktop has no current folder the user sees.
-  std::string PathToShow(const std::string& path) override { return FullPath(path); }
 
  private:
   // What tells a file apart from every other: its volume and index. False
@@ -466,7 +451,7 @@ class Win32FileSystem : public FileSystem {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> MakeSystemFileSystem(Words words) {
+std::unique_ptr<Win32Disk> MakeWin32Disk(Words words) {
   return std::make_unique<Win32FileSystem>(words);
 }
 

@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "batch_observer.h"
 #include "phrases.h"
 
 namespace tester {
+
+class BatchObserver;
 
 // What the person sees: answers, errors, the account of a run, and while a
 // batch runs, that it is busy.

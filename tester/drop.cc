@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "paths.h"
 #include "test_files.h"
 
 namespace tester {

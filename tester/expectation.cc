@@ -273,11 +273,4 @@ Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form) {
   return ValorByDouble(line.value, form);
 }
 
-Fixed Valor(std::string_view text) {
-  const PaddedText padded(text);
-  Fixed value;
-  if (ReadUsualValue(padded.view().text(), value)) return value;
-  return ValorByDouble(text);
-}
-
 }  // namespace tester

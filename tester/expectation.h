@@ -68,17 +68,14 @@ int LineEndingPastTheLimit(std::string_view expectation);
 // raised, when the value needs the general reading.
 bool ReadUsualNumber(const ExpectedLine& line, Fixed& value);
 
-// The expected number of an INT line, Valor(line.value), and how its text
-// reads when form is given. Raises as Valor does.
+// The expected number of an INT line, Valor(line.value) (see
+// expectation_reference.h), and how its text reads when form is given.
+// Raises as Valor does.
 Fixed ExpectedNumber(const ExpectedLine& line, ValueForm* form);
 
 // The text without the spaces (only spaces) at its ends, as a type is
 // trimmed before it is classified.
 std::string_view TrimSpaces(std::string_view text);
-
-// An expected number: hexadecimal after a "0X" prefix (either case of x;
-// digits 0-9 and A-F only), otherwise the text's leading decimal number.
-Fixed Valor(std::string_view text);
 
 }  // namespace tester
 

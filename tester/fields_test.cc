@@ -6,6 +6,7 @@
 #include <string>
 
 #include "error.h"
+#include "fields_reference.h"
 
 namespace tester {
 namespace {
@@ -112,31 +113,6 @@ TEST(FieldsTest, GetFieldOverflowsOnlyOnDelimitersItFindsOrPasses) {
   EXPECT_TRUE(Overflows([&] { GetField(early_then_late, 2, ","); }));
   // A long text without any delimiter is fine.
   EXPECT_EQ(GetField(std::string(100000, 'y'), 3, ",").size(), 100000u);
-}
-
-TEST(FieldsTest, PadColumnFillsToTheTabStopOrCuts) {
-  const struct {
-    size_t length;
-    int n;
-    std::string expected;
-  } cases[] = {
-      {0, 2, "\t\t"},
-      {1, 1, "a\t"},
-      {7, 1, "aaaaaaa\t"},
-      {8, 1, "aaaaa..."},
-      {10, 3, "aaaaaaaaaa\t\t"},
-      {23, 3, std::string(23, 'a') + "\t"},
-      {24, 3, std::string(21, 'a') + "..."},
-      {30, 3, std::string(21, 'a') + "..."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.length);
-    EXPECT_EQ(PadColumn(std::string(c.length, 'a'), c.n), c.expected);
-  }
-}
-
-TEST(FieldsTest, PadColumnRejectsWidthsBelowOne) {
-  EXPECT_THROW(PadColumn("a", 0), Error);
 }
 
 }  // namespace

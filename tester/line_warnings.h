@@ -31,13 +31,20 @@ inline bool TextLineIsSound(const ExpectedLine& line, size_t found_size) {
   return line.value.size() == width && found_size == width;
 }
 
+// Whether an INT line whose value reads as a whole number and nothing else
+// gives no warning: the number fits the field and the dump holds the field
+// whole. The check's fast path asks this alone of a usual value.
+inline bool WholeNumberLineIsSound(const ExpectedLine& line, Fixed whole, size_t found_size) {
+  return found_size == static_cast<size_t>(line.field.width) &&
+         FitsInField(whole, line.field.width);
+}
+
 // Whether a checked line gives no warning; cheap to tell for the usual line.
 inline bool IsSound(const LineOutcome& outcome) {
   const ExpectedLine& line = *outcome.line;
   if (!line.field.is_number) return TextLineIsSound(line, outcome.found_size);
-  if (outcome.found_size != static_cast<size_t>(line.field.width)) return false;
-  return outcome.form == ValueForm::kNumber && FitsInField(outcome.expected, line.field.width) &&
-         outcome.expected % kFixedScale == 0;
+  return WholeNumberLineIsSound(line, outcome.expected, outcome.found_size) &&
+         outcome.form == ValueForm::kNumber && outcome.expected % kFixedScale == 0;
 }
 
 // Adds the warnings of a line that is not sound: about its value, and when

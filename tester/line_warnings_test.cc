@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "byte_source.h"
 #include "check.h"
+#include "error.h"
+#include "random_decimal_test.h"
 
 namespace tester {
 namespace {
@@ -137,6 +140,105 @@ TEST(LineWarningsTest, WarningsChangeNoResult) {
   EXPECT_EQ(warnings.size(), 1u);
   EXPECT_FALSE(CheckPasses("VALO\x0C", "INT8,300", &warnings));
   EXPECT_EQ(warnings.size(), 2u);
+}
+
+// An INT value as people write them and as they should not: the fields'
+// limits and around them, hexadecimal, decimals with signs, fractions,
+// exponents and too many digits, text, blanks around.
+std::string RandomIntValue(uint64_t& seed) {
+  static const char* const kOdd[] = {
+      "0", "255", "256", "65535", "65536", "4294967295", "4294967296", "-0", "+1", "NOCHECK",
+      "", "12abc", "abc", "0X", "0x1F", "1e2", "99999999999", "999999999999", "92233720368547"};
+  std::string value;
+  switch (RandomBelow(seed, 4)) {
+    case 0:
+      value = kOdd[RandomBelow(seed, sizeof kOdd / sizeof kOdd[0])];
+      break;
+    case 1:
+      value = std::to_string(RandomBelow(seed, 70000));
+      break;
+    case 2:
+      value = "0X";
+      for (int n = RandomBelow(seed, 14); n > 0; --n) {
+        value += "0123456789ABCDEF"[RandomBelow(seed, 16)];
+      }
+      break;
+    default:
+      value = RandomDecimal(seed);
+  }
+  if (RandomBelow(seed, 5) == 0) value.insert(0, RandomBelow(seed, 2) == 0 ? " " : "\t ");
+  if (RandomBelow(seed, 5) == 0) value += " ";
+  return value;
+}
+
+std::string RandomText(uint64_t& seed, int longest) {
+  std::string text;
+  for (int n = RandomBelow(seed, longest + 1); n > 0; --n) {
+    text += static_cast<char>('a' + RandomBelow(seed, 3));
+  }
+  return text;
+}
+
+// A line of any type, its value and field now and then of other widths.
+std::string RandomLine(uint64_t& seed) {
+  static const char* const kIntTypes[] = {"INT8", "INT16", "INT32", "int16 "};
+  const int kind = RandomBelow(seed, 5);
+  if (kind < 4) return std::string(kIntTypes[kind]) + "," + RandomIntValue(seed);
+  const int width = RandomBelow(seed, 6);
+  return "ASCII[" + std::to_string(width) + "]," + RandomText(seed, width + 1);
+}
+
+// What a check gave: whether it passed and its warnings, or its error.
+std::string Told(bool passed, const std::vector<LineWarning>& warnings) {
+  std::string told = passed ? "passed" : "failed";
+  for (const LineWarning& warning : warnings) {
+    told += "\n" + std::to_string(warning.file_line) + ": " + warning.text;
+  }
+  return told;
+}
+
+// The check's fast path decides alone that a usual line draws no warning;
+// it must warn exactly where the outcome of every line, judged whole, does.
+TEST(LineWarningsTest, TheFastPathWarnsExactlyWhereTheOutcomesDo) {
+  uint64_t seed = 2024;
+  int sound = 0;
+  int unsound = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string dump = "VALO";
+    for (int n = RandomBelow(seed, 16); n > 0; --n) {
+      dump += RandomBelow(seed, 2) == 0 ? static_cast<char>('a' + RandomBelow(seed, 3))
+                                        : static_cast<char>(RandomBelow(seed, 256));
+    }
+    std::string expectation = RandomLine(seed);
+    for (int n = RandomBelow(seed, 6); n > 0; --n) {
+      expectation += (RandomBelow(seed, 2) == 0 ? "\r\n" : "\n") + RandomLine(seed);
+    }
+    std::string fast;
+    try {
+      std::vector<LineWarning> warnings;
+      const bool passed = CheckPasses(dump, expectation, &warnings);
+      fast = Told(passed, warnings);
+    } catch (const Error& error) {
+      fast = "error: " + error.description;
+    }
+    std::string whole;
+    try {
+      std::vector<LineWarning> warnings;
+      MemorySource source(dump);
+      const bool passed = CheckEachLine(source, expectation, 0, [&](const LineOutcome& outcome) {
+        ++(IsSound(outcome) ? sound : unsound);
+        AddWarnings(outcome, warnings);
+      });
+      whole = Told(passed, warnings);
+    } catch (const Error& error) {
+      whole = "error: " + error.description;
+    }
+    ASSERT_EQ(fast, whole) << "dump " << testing::PrintToString(dump) << "\nexpectation "
+                           << testing::PrintToString(expectation);
+  }
+  // Both sides of the rule are drawn often.
+  EXPECT_GT(sound, 10000);
+  EXPECT_GT(unsound, 10000);
 }
 
 }  // namespace

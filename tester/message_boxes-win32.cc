@@ -2,6 +2,7 @@
 // busy mouse pointer while the batch runs, and message boxes.
 #include <windows.h>
 
+#include "batch_observer.h"
 #include "display.h"
 #include "names-win32.h"
 

@@ -1,5 +1,6 @@
 #include "summary.h"
 
+#include "log_line.h"
 #include "text_escape.h"
 
 namespace tester {
@@ -49,12 +50,10 @@ std::string RunSummary::Painted(const char* colour, const std::string& text) con
 // The test's log words with its outcome coloured: "BASE. HUBO DIFERENCIAS
 // (...)" or "BASE con error. REASON".
 std::string RunSummary::VerdictLine(const std::string& base, const Verdict& verdict) const {
-  const std::string name = TerminalText(base);
-  const std::string detail = TerminalText(verdict.detail);
-  if (verdict.outcome == Outcome::kDifferences || verdict.outcome == Outcome::kPassed) {
-    return name + ". " + Painted(ColourOf(verdict.outcome), detail) + "\n";
-  }
-  return name + " " + Painted(ColourOf(verdict.outcome), "con error.") + " " + detail + "\n";
+  const VerdictWords words = VerdictWordsOf(verdict);
+  return TerminalText(base) + std::string(words.lead) +
+         Painted(ColourOf(verdict.outcome), TerminalText(words.outcome)) +
+         std::string(words.gap) + TerminalText(words.rest) + "\n";
 }
 
 // "PATH:LINE: KIND: TEXT", the place in the colour of its kind, as

@@ -2,6 +2,7 @@
 #define TESTER_SYSTEM_H_
 
 #include "display.h"
+#include "file_identity.h"
 #include "file_system.h"
 #include "phrases.h"
 #include "text_encoding.h"
@@ -9,9 +10,12 @@
 namespace tester {
 
 // What a run uses of the system around it, each part behind its own small
-// interface, and the words of the build it runs in. Made by the entry.
+// interface, and the words of the build it runs in. Made by the entry; the
+// result files of the command line are handed to it apart, the desktop has
+// none.
 struct System {
   FileSystem& files;
+  FileIdentity& identity;
   Display& display;
   Words words;
   // Notepad's UTF-16 into the build's own encoding.

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
+#include "batch_observer.h"
+#include "clock-posix.h"
 #include "display.h"
 #include "error.h"
 #include "interruptions-posix.h"
@@ -18,12 +19,6 @@
 namespace tester {
 
 namespace {
-
-double MonotonicNow() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
 
 // The columns of standard error's terminal: COLUMNS where it is set to a
 // number, else what the terminal says, else 80.
@@ -47,7 +42,7 @@ class RunningCount : public BatchObserver {
 
   void TestStarting(int done, int total, std::string_view name) override {
     if (!shown_here_ || total == 0) return;
-    const double now = MonotonicNow();
+    const double now = MonotonicSeconds();
     if (progress_shown && now - drawn_at_ < kInterval) return;
     drawn_at_ = now;
     progress_shown = 1;

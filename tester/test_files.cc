@@ -1,7 +1,7 @@
 #include "test_files.h"
 
 #include "fields.h"
-#include "file_system.h"
+#include "paths.h"
 
 namespace tester {
 
@@ -41,17 +41,6 @@ TestFiles FilesOfTest(const FileSystem& files, const std::string& directory,
   test.own_expectation = stem + ".tst";
   test.shared_expectation = JoinPath(files, directory, base) + ".tst";
   return test;
-}
-
-std::string JoinPath(const FileSystem& files, const std::string& directory,
-                     std::string_view name) {
-  const std::string_view separator = files.Separator();
-  std::string path = directory;
-  const bool ends_with_separator =
-      path.size() >= separator.size() &&
-      path.compare(path.size() - separator.size(), separator.size(), separator) == 0;
-  if (!ends_with_separator) path.append(separator);
-  return path.append(name);
 }
 
 }  // namespace tester

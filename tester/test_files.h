@@ -34,11 +34,6 @@ bool IsFileOfTest(std::string_view file_name, std::string_view listed_name);
 TestFiles FilesOfTest(const FileSystem& files, const std::string& directory,
                       const std::string& listed_name);
 
-// directory + separator + name, without doubling a separator that ends
-// directory.
-std::string JoinPath(const FileSystem& files, const std::string& directory,
-                     std::string_view name);
-
 }  // namespace tester
 
 #endif  // TESTER_TEST_FILES_H_

@@ -9,20 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "batch_observer.h"
 #include "command_line.h"
 #include "desktop.h"
+#include "file_identity.h"
 #include "path_kind.h"
+#include "result_files.h"
 #include "system.h"
 
 namespace tester {
 
 // An in-memory file system: files are a map from path to content, and every
 // operation is recorded so tests can check what was opened, closed and written.
+// The fakes of what tells files apart and of the result files work on it too.
 class FakeFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string> files;
   std::set<std::string> broken;     // paths that cannot be opened or written
   std::set<std::string> too_big;    // files whose reading runs out of memory
+  // The next three only the other fakes look at.
   std::set<std::string> links;      // paths that are symbolic links
   std::set<std::string> hard_linked;  // files with a second hard link
   std::set<std::pair<std::string, std::string>> same_files;  // other names of a file
@@ -70,12 +75,9 @@ class FakeFileSystem : public FileSystem {
     return listed;
   }
 
-  std::unique_ptr<InputFile> OpenIfPresent(const std::string& path) override {
-    if (!files.count(path) && !broken.count(path)) return nullptr;
-    return OpenOrCreate(path);
-  }
-
-  std::unique_ptr<InputFile> OpenOrCreate(const std::string& path) override {
+  std::unique_ptr<InputFile> Open(const std::string& path, IfAbsent if_absent) override {
+    const bool absent = !files.count(path) && !broken.count(path);
+    if (absent && if_absent == IfAbsent::kReturnNull) return nullptr;
     if (broken.count(path)) throw FileError("cannot open '" + path + "'");
     if (!files.count(path) && read_only_folder) throw FileError("cannot create '" + path + "'");
     files.emplace(path, "");
@@ -89,45 +91,6 @@ class FakeFileSystem : public FileSystem {
     events.push_back("write " + path);
     files[path] = data;
     permissions[path] = limit;
-  }
-
-  void WriteUserFile(const std::string& path, std::string_view data,
-                     uint32_t limit) override {
-    WriteWhole(path, data, limit, WriteFallback::kInPlace);
-  }
-
-  void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
-                          const std::function<void()>& replaced) override {
-    if (links.count(path)) throw RefusedFileError("'" + path + "' is a symbolic link");
-    if (hard_linked.count(path)) throw RefusedFileError("'" + path + "' has 2 hard links");
-    if (permissions.count(path) && (permissions[path] & 0200) == 0) {
-      throw RefusedFileError("'" + path + "' is read-only");
-    }
-    if (broken.count(path)) throw FileError("cannot write '" + path + "'");
-    if (!check_only) {
-      events.push_back("replace " + path);
-      files[path] = data;
-    }
-    replaced();
-  }
-
-  // Paths are the same file when equal, or when same_files pairs them.
-  bool SameFile(const std::string& a, const std::string& b) override {
-    return a == b || same_files.count({a, b}) || same_files.count({b, a});
-  }
-
-  bool MayHaveOtherNames(const std::string& path) override {
-    if (links.count(path) || hard_linked.count(path)) return true;
-    for (const auto& [a, b] : same_files) {
-      if (a == path || b == path) return true;
-    }
-    return false;
-  }
-
-  std::string NameKey(std::string_view name) const override { return std::string(name); }
-
-  void CheckWritable(const std::string& path) override {
-    if (broken.count(path)) throw FileError("cannot write '" + path + "'");
   }
 
   void Append(const std::string& path, std::string_view data) override {
@@ -169,6 +132,66 @@ class FakeFileSystem : public FileSystem {
     std::string path_;
     uint64_t at_ = 0;
   };
+};
+
+// Tells the fake disk's files apart: by path, and by the other names the
+// disk records.
+class FakeFileIdentity : public FileIdentity {
+ public:
+  explicit FakeFileIdentity(const FakeFileSystem& disk) : disk_(disk) {}
+
+  // Paths are the same file when equal, or when same_files pairs them.
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return a == b || disk_.same_files.count({a, b}) || disk_.same_files.count({b, a});
+  }
+
+  bool MayHaveOtherNames(const std::string& path) override {
+    if (disk_.links.count(path) || disk_.hard_linked.count(path)) return true;
+    for (const auto& [a, b] : disk_.same_files) {
+      if (a == path || b == path) return true;
+    }
+    return false;
+  }
+
+  std::string NameKey(std::string_view name) const override { return std::string(name); }
+
+ private:
+  const FakeFileSystem& disk_;
+};
+
+// The command line's result files on the fake disk: a replacement is
+// refused as the real one refuses links, hard links and read-only files.
+class FakeResultFiles : public ResultFiles {
+ public:
+  explicit FakeResultFiles(FakeFileSystem& disk) : disk_(disk) {}
+
+  void WriteUserFile(const std::string& path, std::string_view data,
+                     uint32_t limit) override {
+    disk_.WriteWhole(path, data, limit, WriteFallback::kInPlace);
+  }
+
+  void ReplaceRegularFile(const std::string& path, std::string_view data, bool check_only,
+                          const std::function<void()>& replaced) override {
+    if (disk_.links.count(path)) throw RefusedFileError("'" + path + "' is a symbolic link");
+    if (disk_.hard_linked.count(path)) throw RefusedFileError("'" + path + "' has 2 hard links");
+    const auto bits = disk_.permissions.find(path);
+    if (bits != disk_.permissions.end() && (bits->second & 0200) == 0) {
+      throw RefusedFileError("'" + path + "' is read-only");
+    }
+    if (disk_.broken.count(path)) throw FileError("cannot write '" + path + "'");
+    if (!check_only) {
+      disk_.events.push_back("replace " + path);
+      disk_.files[path] = data;
+    }
+    replaced();
+  }
+
+  void CheckWritable(const std::string& path) override {
+    if (disk_.broken.count(path)) throw FileError("cannot write '" + path + "'");
+  }
+
+ private:
+  FakeFileSystem& disk_;
 };
 
 // What a display was asked to show, and whether a batch it watched is busy.
@@ -213,6 +236,8 @@ class FakeDisplay : public Display {
 class FakeSystem {
  public:
   FakeFileSystem disk;
+  FakeFileIdentity identity{disk};
+  FakeResultFiles result_files{disk};
   FakeDisplay display;
   double clock = 0;  // each reading moves it on by a quarter of a second
   bool no_color = false;
@@ -222,7 +247,7 @@ class FakeSystem {
   FakeSystem(const FakeSystem& other)
       : disk(other.disk), clock(other.clock), no_color(other.no_color) {}
 
-  operator System() { return System{disk, display, EnglishPhrase}; }
+  operator System() { return System{disk, identity, display, EnglishPhrase}; }
 
   std::function<double()> Clock() {
     return [this] { return clock += 0.25; };
@@ -232,7 +257,7 @@ class FakeSystem {
 };
 
 inline int CommandLineMain(FakeSystem& fake, const std::vector<std::string>& words) {
-  return CommandLineMain(fake, fake.surroundings(), words);
+  return CommandLineMain(fake, fake.result_files, fake.surroundings(), words);
 }
 
 // The desktop around a fake system: the command line's items as Windows
