@@ -57,14 +57,15 @@ took "the Linux build and its tests"
 
 # The portable fallbacks of tester/word_tricks.h (no SSE2, no 128-bit
 # integers): HARNESS_PORTABLE must leave none of the tricks in it, and the
-# unit tests must pass on the fallbacks. Only their target is built.
+# unit tests must pass on the fallbacks. Only their target is built, and
+# without optimization, which takes half the time (the asserts are on).
 platform_tricks() {  # compiler options: the lines of word_tricks.h itself using them
   c++ -std=c++17 "$@" -E tester/word_tricks.h |
     awk '/^# [0-9]+ "/ { ours = ($3 ~ /word_tricks\.h"$/); next } ours' | grep -E '__int128|_mm_'
 }
 platform_tricks >/dev/null || { echo "word_tricks.h uses neither SSE2 nor __int128 here"; exit 1; }
 if platform_tricks -DHARNESS_PORTABLE; then echo "HARNESS_PORTABLE leaves the lines above"; exit 1; fi
-cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARNESS_PORTABLE=ON >/dev/null
+cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=Debug -DHARNESS_PORTABLE=ON >/dev/null
 cmake --build build-portable -j"$jobs" --target tester_unit_tests
 ./build-portable/tester/tester_unit_tests --gtest_brief=1
 took "the portable build and its unit tests"
