@@ -164,9 +164,13 @@ count() { set -f; IFS=/; set -- $b; k=$#; unset IFS; set +f; };
 # Local file systems take their times from this kernel's clock: where the
 # lab and the slot are on such, a lab file changed during the line is one
 # whose change time is past the line's start (an NFS lab's are the server's).
+# Times in whole seconds (ext4 of 128-byte inodes, FAT) cannot tell a change
+# within the start's second: a lab or slot whose times have no fraction
+# compares listings.
 # shellcheck disable=SC2046
 clock() { set -- $(stat -f -c %T "$w/lab/." "$w" 2>/dev/null) && [ $# = 2 ] || return 1;
-  for x do case $x in ext2/ext3|xfs|btrfs|tmpfs|zfs|f2fs) ;; *) return 1;; esac; done; };
+  for x do case $x in ext2/ext3|xfs|btrfs|tmpfs|zfs|f2fs) ;; *) return 1;; esac; done;
+  for x in "$w/lab/." "$w/stamp"; do case $(stat -c %z "$x") in *.000000000" "*) return 1;; esac; done; };
 # What is no link or was changed after the sync goes, with the outputs;
 # the slot is in step again if the links counted are the sync's.
 kept() { [ "$1" = "$k" ] && { printf "%s %s %s" "$k" "$u" "${TORV9_LAB_SKIP:-}"; echo; } >"$w/state"; };

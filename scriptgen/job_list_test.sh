@@ -682,6 +682,36 @@ a_lab_through_a_link() {
 # A slot in step with its lab keeps the count of its links.
 in_step() { [[ $(head -c 1 "$1/state") == [0-9] ]]; }
 
+# A lab whose file system keeps whole seconds (an ext4 of 128-byte inodes)
+# cannot tell a change within its line's first second by change times: a
+# slot in step there still compares listings, so a tool's write through a
+# link fails the line.
+whole_second_times_compare_listings() {
+  local image=$work/seconds.img mount=$work/seconds$odd slab shared
+  if [ "$(id -u)" != 0 ] || ! command -v mkfs.ext4 >/dev/null; then
+    echo "SKIPPED $case_name: needs root and mkfs.ext4"
+    return
+  fi
+  mkdir "$mount" && truncate -s 32M "$image" && mkfs.ext4 -q -F -I 128 "$image" 2>/dev/null &&
+    mount -o loop "$image" "$mount" 2>/dev/null || {
+    echo "SKIPPED $case_name: no loop mount here"
+    return
+  }
+  slab=$mount/lab
+  mkdir "$slab" && cp "$example"/* "$slab"/ && echo log >"$slab/simu.log"
+  (cd "$slab" && ls add.s | "$scriptgen" --job-list) >"$work/seconds.jobs"
+  shared=$(new_shared seconds)
+  make_appending_simulator
+  run_links add.s "$shared" "$work/seconds.jobs" || fail "the first line: $(head -n 2 "$work/links.err")"
+  touch -d "1 minute ago" "$slab"
+  run_links add.s "$shared" "$work/seconds.jobs" || fail "the second line: $(head -n 2 "$work/links.err")"
+  REAL=$toolchain TORV9_SIMU=$work/tools/appending run_links add.s "$shared" "$work/seconds.jobs" &&
+    fail "a write through a link passed on whole-second times"
+  grep -q "publish: lab files changed during the job, through its links:.* simu.log" "$work/links.err" ||
+    fail "the line did not name simu.log: $(head -n 2 "$work/links.err")"
+  umount "$mount"
+}
+
 # The slots of a lab folder.
 slots_of() {  # lab
   local slot
@@ -763,4 +793,5 @@ run_case lab_changes_between_lines_are_seen
 run_case a_lab_through_a_link
 run_case gone_and_unused_slots_are_removed
 run_case without_flock_a_folder_a_line
+run_case whole_second_times_compare_listings
 finish "job list"

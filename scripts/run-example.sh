@@ -24,7 +24,7 @@ cp example/*.s "$out/lab/"
 cp example/*.s example/*.tst "$out/shared/"
 (cd example && ls *.s) |
   bash toolchain/run-chain.sh ${mode[@]+"${mode[@]}"} build/scriptgen/scriptgen \
-    "$out/lab" "$out/shared" 2>"$out/lab/complaints.txt"
+    "$out/lab" "$out/shared" 2>"$out/complaints.txt"
 if [ ${#mode[@]} -eq 0 ]; then
   echo "== the script scriptgen writes for: $(cd example && echo *.s)"
   head -n 5 "$out/lab/run.sh"
@@ -38,7 +38,7 @@ else
     "$out/lab/jobs.log"
 fi
 echo "== what the toolchain said"
-cat "$out/lab/complaints.txt"
+cat "$out/complaints.txt"
 echo "== tester's summary"
 status=0
 ./build/tester/tester "$out/shared!*!$out/shared/run.log" || status=$?

@@ -45,7 +45,9 @@ run_serial() {
 run_parallel() {
   (cd "$lab" && "$scriptgen" --job-list) >"$lab/jobs.txt"
   if command -v parallel >/dev/null; then
-    parallel -j"$jobs" --joblog "$lab/jobs.log" <"$lab/jobs.txt" || true
+    # The engine's own log is no tool's doing: under links, lines skip it.
+    TORV9_LAB_SKIP=${TORV9_LAB_SKIP:+$TORV9_LAB_SKIP:}jobs.log \
+      parallel -j"$jobs" --joblog "$lab/jobs.log" <"$lab/jobs.txt" || true
   else
     xargs -d '\n' -n 1 -P "$jobs" sh -c <"$lab/jobs.txt" || true
   fi
