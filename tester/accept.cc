@@ -10,6 +10,7 @@
 #include "expectation.h"
 #include "fields.h"
 #include "file_content.h"
+#include "line_warning.h"
 #include "text_escape.h"
 
 namespace tester {
@@ -213,10 +214,10 @@ std::string RefusalLines(const std::string& path, const std::vector<Refusal>& re
 std::string ChangeLines(const std::string& path, const std::vector<AcceptedValue>& values) {
   std::string lines;
   for (const AcceptedValue& value : values) {
-    lines += TerminalText(path + ":" + std::to_string(value.file_line) + ": " +
-                          std::string(TrimSpaces(value.type)) + " " + std::string(value.old_value) +
-                          " -> " + value.new_value) +
-             "\n";
+    lines +=
+        TerminalText(LinePlace(path, value.file_line) + " " + std::string(TrimSpaces(value.type)) +
+                     " " + std::string(value.old_value) + " -> " + value.new_value) +
+        "\n";
   }
   return lines;
 }

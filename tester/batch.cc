@@ -145,7 +145,7 @@ class Batch {
 
   // Whether this is the first time a text is told of a line of a file.
   bool FirstTold(const std::string& path, int file_line, const std::string& text) {
-    return told_.insert(path + ":" + std::to_string(file_line) + ": " + text).second;
+    return told_.insert(LinePlace(path, file_line) + " " + text).second;
   }
 
   // One log line and one count for the test.
@@ -251,12 +251,8 @@ std::optional<std::vector<std::string>> ListOrWarn(const System& system,
 
 }  // namespace
 
-std::string WarningPlace(const std::string& path, const LineWarning& warning) {
-  return path + ":" + std::to_string(warning.file_line) + ":";
-}
-
 std::string WarningLine(const std::string& path, const LineWarning& warning) {
-  return WarningPlace(path, warning) + " warning: " + warning.text;
+  return LinePlace(path, warning.file_line) + " warning: " + warning.text;
 }
 
 void TellEach(const std::vector<BatchObserver*>& observers,

@@ -31,8 +31,7 @@ struct BatchOutcome {
 };
 
 // A warning as compilers write them, for editors to jump to:
-// "PATH:LINE: warning: TEXT"; WarningPlace is its "PATH:LINE:".
-std::string WarningPlace(const std::string& path, const LineWarning& warning);
+// "PATH:LINE: warning: TEXT".
 std::string WarningLine(const std::string& path, const LineWarning& warning);
 
 // Asked once the sources are listed, before any test is checked: why the

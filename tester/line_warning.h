@@ -11,6 +11,12 @@ struct LineWarning {
   std::string text;  // what is wrong, without the place
 };
 
+// A line of a file as compilers write it, for editors to jump to:
+// "PATH:LINE:".
+inline std::string LinePlace(const std::string& path, int file_line) {
+  return path + ":" + std::to_string(file_line) + ":";
+}
+
 }  // namespace tester
 
 #endif  // TESTER_LINE_WARNING_H_

@@ -1,5 +1,6 @@
 #include "summary.h"
 
+#include "line_warning.h"
 #include "log_line.h"
 #include "text_escape.h"
 
@@ -62,7 +63,7 @@ std::string RunSummary::VerdictLine(const std::string& base, const Verdict& verd
 // compilers write it for editors to jump to.
 std::string RunSummary::Diagnostic(const std::string& path, int line, const char* colour,
                                    const char* kind, const std::string& text) const {
-  return TerminalText(path + ":" + std::to_string(line) + ":") + " " + Painted(colour, kind) + " " +
+  return TerminalText(LinePlace(path, line)) + " " + Painted(colour, kind) + " " +
          TerminalText(text) + "\n";
 }
 
