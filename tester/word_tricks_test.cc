@@ -108,7 +108,60 @@ TEST(WordTricksTest, LowBytesKeepsThatManyBytes) {
   }
 }
 
-// Each byte value at each position of a block, and every size of block.
+// The digits a reader takes, every byte value at every place among them,
+// and every kind of byte that may end them (none a digit of the base), as
+// plain code reads them: decimal ones times the power of ten that makes
+// them sixteen digits.
+TEST(WordTricksTest, DigitReaderAgreesWithPlainCode) {
+  const struct {
+    const char* name;
+    int base;
+    const char* alphabet;
+    std::string ends;
+  } cases[] = {
+      {"decimal", 10, "0123456789", std::string("\r\n\0:/A\xFF", 7)},
+      {"hexadecimal", 16, "0123456789ABCDEF", std::string("\r\n\0:@Ga\xFF", 8)},
+  };
+  const DigitReader reader;
+  for (const auto& c : cases) {
+    for (size_t count = 0; count < 16; ++count) {
+      for (size_t at = 0; at <= count; ++at) {
+        for (int byte = 0; byte < (at < count ? 256 : 1); ++byte) {
+          for (const char end : c.ends) {
+            // What follows the end must not matter either: digits here.
+            const std::string text = Digits(count, at, byte, end + std::string(16, '9'), c.alphabet);
+            const Plain plain = PlainNumber(text, count, c.base);
+            uint64_t value = 0;
+            const bool read = c.base == 10 ? reader.AsSixteen(text.data(), count, value)
+                                           : reader.Hexadecimal(text.data(), count, value);
+            ASSERT_EQ(read, plain.read && count != 0)
+                << c.name << " " << count << " " << at << " " << byte << " " << int{end};
+            if (!read) continue;
+            uint64_t expected = plain.value;
+            for (size_t i = count; c.base == 10 && i < 16; ++i) expected *= 10;
+            ASSERT_EQ(value, expected) << c.name << " " << text.substr(0, count);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(WordTricksTest, DigitReaderReadsTheLargestValuesWhole) {
+  const DigitReader reader;
+  uint64_t value = 0;
+  ASSERT_TRUE(reader.AsSixteen("999999999999999\r", 15, value));
+  EXPECT_EQ(value, 9999999999999990u);
+  ASSERT_TRUE(reader.AsSixteen("4294967295\n", 10, value));
+  EXPECT_EQ(value, 4294967295000000u);
+  ASSERT_TRUE(reader.Hexadecimal("FFFFFFFFFFFFFFF\r", 15, value));
+  EXPECT_EQ(value, 0xFFFFFFFFFFFFFFFu);
+  ASSERT_TRUE(reader.Hexadecimal("0000FFFFFFFF\r", 12, value));
+  EXPECT_EQ(value, 0xFFFFFFFFu);
+}
+
+// Each byte value at each position of a block, and every size of block;
+// the LFs of 16 bytes from each position, too.
 TEST(WordTricksTest, MarksAgreeWithPlainCode) {
   for (size_t size = 1; size <= kMarkBlock; ++size) {
     for (size_t at = 0; at < kMarkBlock; ++at) {
@@ -125,6 +178,10 @@ TEST(WordTricksTest, MarksAgreeWithPlainCode) {
         MarksOfSixtyFour(block.data(), size, marks, line_feeds);
         ASSERT_EQ(marks, plain_marks) << size << " " << at << " " << byte;
         ASSERT_EQ(line_feeds, plain_line_feeds) << size << " " << at << " " << byte;
+        if (size == kMarkBlock && at + 16 <= kMarkBlock) {
+          ASSERT_EQ(LineFeedsOfSixteen(block.data() + at), (plain_line_feeds >> at) & 0xFFFF)
+              << at << " " << byte;
+        }
       }
     }
   }
