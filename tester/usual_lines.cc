@@ -113,14 +113,15 @@ void TakeLinesEnded(UsualWalk& walk, const char* last_field) {
     const uint64_t line_feeds = LineFeedsOfSixteen(value);
     if (line_feeds == 0) break;
     const size_t to_line_feed = static_cast<size_t>(__builtin_ctzll(line_feeds));
+    const char* const line_feed = value + to_line_feed;
     // Before an empty value lies the type's comma.
-    if ((value[to_line_feed - 1] == '\r') != kCrLf) break;
+    if ((line_feed[-1] == '\r') != kCrLf) break;
     const size_t size = to_line_feed - size_t{kCrLf};
     if (!(kKinds.are_texts[kind] ? TakeText(head, line, value, size, field)
                                  : TakeNumber(digits, kind, value, size, field))) {
       break;
     }
-    line = value + to_line_feed + 1;
+    line = line_feed + 1;
     ++lines;
   }
   walk.line = line;

@@ -73,6 +73,8 @@ TEST(UsualLinesTest, TakesUsualPassingLinesAndNoOther) {
       {"a text longer than its field", "ASCII[3],abcd\r\n", "abcd", 0},
       {"a comma in a text", "ASCII[3],a,b\r\n", "a,b", 0},
       {"NOCHECK", "INT8,NOCHECK\r\n", "\x07", 0},
+      {"an empty value before a LF", "INT8,7\nINT8,\nINT8,7\n", "\x07\x07\x07", 1},
+      {"an empty value before a CR LF", "INT8,7\r\nINT8,\r\nINT8,7\r\n", "\x07\x07\x07", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
