@@ -92,7 +92,7 @@ struct DumpAndExpectation {
 // lines ended by CR LF, LF or neither; what stands before the lines, and
 // so where they fall in 64-byte blocks, of any length; the dump perhaps
 // cut short. next(n) gives a number below n: the same numbers give the same
-// test.
+// test, and zeros all usual choices.
 template <typename Next>
 DumpAndExpectation UsualAndOddLines(Next next) {
   static const char* const kTypes[] = {"INT8", "INT16", "INT32", "ASCII"};
@@ -107,17 +107,17 @@ DumpAndExpectation UsualAndOddLines(Next next) {
   static const char kTextBytes[] = "abz09,\r\n \0\xFF";
   DumpAndExpectation test;
   test.dump = std::string(next(3), 'x') + "VALO";
-  if (next(8) == 0) test.expectation = "\xEF\xBB\xBF";
+  if (next(8) == 7) test.expectation = "\xEF\xBB\xBF";
   for (uint32_t n = next(80); n > 0; --n) test.expectation += static_cast<char>('a' + next(26));
-  if (next(4) != 0) test.expectation += "VALOR:";
-  const char* const ending = next(3) == 0 ? "\n" : "\r\n";
+  if (next(4) != 3) test.expectation += "VALOR:";
+  const char* const ending = next(3) == 2 ? "\n" : "\r\n";
   for (uint32_t lines = 1 + next(40); lines > 0; --lines) {
     const uint32_t kind = next(4);
-    const bool odd = next(6) == 0;
+    const bool odd = next(6) == 5;
     std::string type = kTypes[kind];
     uint32_t width = kind == 3 ? 1 + next(8) : 1u << kind;
     if (kind == 3) type += "[" + std::to_string(width) + "]";
-    if (odd && next(4) == 0) type = kOddTypes[next(sizeof kOddTypes / sizeof *kOddTypes)];
+    if (odd && next(4) == 3) type = kOddTypes[next(sizeof kOddTypes / sizeof *kOddTypes)];
     std::string field, value;
     if (kind == 3) {
       for (uint32_t i = 0; i < width; ++i) field += kTextBytes[next(sizeof kTextBytes - 1)];
@@ -128,13 +128,13 @@ DumpAndExpectation UsualAndOddLines(Next next) {
         field += static_cast<char>(next(256));
         number = number << 8 | static_cast<unsigned char>(field.back());
       }
-      const bool hex = next(3) == 0;
+      const bool hex = next(3) == 2;
       std::string digits;
       do {
         digits.insert(digits.begin(), "0123456789ABCDEF"[number % (hex ? 16 : 10)]);
         number /= hex ? 16 : 10;
       } while (number != 0);
-      digits.insert(0, next(4) == 0 ? next(12) : 0, '0');  // some past the walk's 16 bytes
+      digits.insert(0, next(4) == 3 ? next(12) : 0, '0');  // some past the walk's 16 bytes
       value = (hex ? (next(2) == 0 ? "0X" : "0x") : "") + digits;
     }
     if (odd) {
@@ -146,10 +146,12 @@ DumpAndExpectation UsualAndOddLines(Next next) {
     }
     test.dump += field;
     test.expectation += type + "," + value;
-    if (lines > 1 || next(2) == 0) test.expectation += next(16) == 0 ? "\r" : ending;
+    if (lines > 1 || next(2) == 1) test.expectation += next(16) == 15 ? "\r" : ending;
   }
   // Cut short: the last fields run past its end.
-  if (next(8) == 0) test.dump.resize(test.dump.size() - std::min<size_t>(test.dump.size(), next(6)));
+  if (next(8) == 7) {
+    test.dump.resize(test.dump.size() - std::min<size_t>(test.dump.size(), next(6)));
+  }
   return test;
 }
 
