@@ -149,15 +149,19 @@ TEST(WordTricksTest, DigitReaderAgreesWithPlainCode) {
 
 TEST(WordTricksTest, DigitReaderReadsTheLargestValuesWhole) {
   const DigitReader reader;
-  uint64_t value = 0;
-  ASSERT_TRUE(reader.AsSixteen("999999999999999\r", 15, value));
-  EXPECT_EQ(value, 9999999999999990u);
-  ASSERT_TRUE(reader.AsSixteen("4294967295\n", 10, value));
-  EXPECT_EQ(value, 4294967295000000u);
-  ASSERT_TRUE(reader.Hexadecimal("FFFFFFFFFFFFFFF\r", 15, value));
-  EXPECT_EQ(value, 0xFFFFFFFFFFFFFFFu);
-  ASSERT_TRUE(reader.Hexadecimal("0000FFFFFFFF\r", 12, value));
-  EXPECT_EQ(value, 0xFFFFFFFFu);
+  const auto read = [&reader](std::string digits, bool hexadecimal) {
+    const size_t count = digits.size();
+    digits += std::string(16, '\r');  // the 16 bytes read
+    uint64_t value = 0;
+    const bool taken = hexadecimal ? reader.Hexadecimal(digits.data(), count, value)
+                                   : reader.AsSixteen(digits.data(), count, value);
+    EXPECT_TRUE(taken) << digits;
+    return value;
+  };
+  EXPECT_EQ(read("999999999999999", false), 9999999999999990u);
+  EXPECT_EQ(read("4294967295", false), 4294967295000000u);
+  EXPECT_EQ(read("FFFFFFFFFFFFFFF", true), 0xFFFFFFFFFFFFFFFu);
+  EXPECT_EQ(read("0000FFFFFFFF", true), 0xFFFFFFFFu);
 }
 
 // Each byte value at each position of a block, and every size of block;
