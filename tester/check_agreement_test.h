@@ -120,7 +120,10 @@ DumpAndExpectation UsualAndOddLines(Next next) {
     if (odd && next(4) == 3) type = kOddTypes[next(sizeof kOddTypes / sizeof *kOddTypes)];
     std::string field, value;
     if (kind == 3) {
-      for (uint32_t i = 0; i < width; ++i) field += kTextBytes[next(sizeof kTextBytes - 1)];
+      for (uint32_t i = 0; i < width; ++i) {
+        field += next(8) == 7 ? kTextBytes[next(sizeof kTextBytes - 1)]
+                              : static_cast<char>('a' + next(26));
+      }
       value = field;
     } else {
       uint64_t number = 0;
