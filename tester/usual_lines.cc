@@ -58,10 +58,10 @@ constexpr std::array<uint64_t, 17> kScaleOfSize = [] {
 }();
 
 // A number's line whose value has `size` bytes. A decimal value is read as
-// sixteen digits, so it is compared with the field times the same power of
-// ten: the products agree only when the numbers do, as the difference of
-// the field (below 2^32) and the value (below 10^size) stays below
-// 2^(64 - k) while 10^k holds only k factors of two.
+// sixteen digits, times 10^k (k = 16 - size), so it is compared with the
+// field times 10^k: modulo 2^64 the products agree only when the numbers
+// do, as 10^k holds only k factors of two and the difference of the field
+// (below 2^32) and the value (below 10^size) stays below 2^(64 - k).
 inline bool TakeNumber(const DigitReader& digits, size_t kind, const char* value, size_t size,
                        const char*& field) {
   const uint64_t found = LoadFourBigEndian(field) >> kKinds.unused_bits[kind];
