@@ -40,7 +40,8 @@ tests=50
 for kind in mixed int8; do
   data=$(mktemp -d)
   mkdir "$data/whole"
-  "$build/bench/make_data" "$([ "$kind" = int8 ] && echo lines || echo mixed)" "$data/whole" "$tests"
+  maker=$([ "$kind" = int8 ] && echo lines || echo mixed)
+  "$build/bench/make_data" "$maker" "$data/whole" "$tests"
   cp -R "$data/whole" "$data/first"
   for expectation in "$data"/first/*.tst; do
     head -n 1 "$expectation" | tr -d '\r\n' >"$expectation.cut"

@@ -129,7 +129,8 @@ TEST(WordTricksTest, DigitReaderAgreesWithPlainCode) {
         for (int byte = 0; byte < (at < count ? 256 : 1); ++byte) {
           for (const char end : c.ends) {
             // What follows the end must not matter either: digits here.
-            const std::string text = Digits(count, at, byte, end + std::string(16, '9'), c.alphabet);
+            const std::string after = end + std::string(16, '9');
+            const std::string text = Digits(count, at, byte, after, c.alphabet);
             const Plain plain = PlainNumber(text, count, c.base);
             uint64_t value = 0;
             const bool read = c.base == 10 ? reader.AsSixteen(text.data(), count, value)
