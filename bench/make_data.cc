@@ -4,6 +4,7 @@
 //   make_data lines DIR COUNT                            ~32 KB expectations
 //   make_data mixed DIR COUNT                            2,100 mixed lines
 //   make_data corpus DIR COUNT                           odd and usual lines
+//   make_data usual DIR COUNT                            usual lines, some odd
 //   make_data names FILE COUNT                           source names
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "check_agreement_test.h"
 #include "code_bytes.h"
 #include "mixed_test.h"
 
@@ -144,6 +146,20 @@ void MakeCorpusTest(const std::string& dir, int i) {
   WriteTest(dir, i, dump, expectation);
 }
 
+// Tests of lines most of which are usual, as the unit tests and the
+// fuzzer of the check draw them, so that a comparison of two builds
+// reaches what takes such lines in place.
+void MakeUsualTests(const std::string& dir, int count) {
+  for (int i = 0; i < count; ++i) {
+    uint32_t seed = 104729u * i + 7;
+    const tester::DumpAndExpectation test = tester::UsualAndOddLines([&seed](uint32_t below) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % below;
+    });
+    WriteTest(dir, i, test.dump, test.expectation);
+  }
+}
+
 void MakeNames(const std::string& path, int count) {
   std::string names;
   for (int i = 0; i < count; ++i) names += "test" + std::to_string(100000 + i) + ".s\n";
@@ -161,12 +177,14 @@ int main(int argc, char** argv) {
     MakeLines(argv[2], std::atoi(argv[3]));
   } else if (kind == "corpus" && argc == 4) {
     for (int i = 0, count = std::atoi(argv[3]); i < count; ++i) MakeCorpusTest(argv[2], i);
+  } else if (kind == "usual" && argc == 4) {
+    MakeUsualTests(argv[2], std::atoi(argv[3]));
   } else if (kind == "mixed" && argc == 4) {
     MakeMixed(argv[2], std::atoi(argv[3]));
   } else if (kind == "names" && argc == 4) {
     MakeNames(argv[2], std::atoi(argv[3]));
   } else {
-    std::fprintf(stderr, "usage: make_data dumps|lines|mixed|corpus|names ...\n");
+    std::fprintf(stderr, "usage: make_data dumps|lines|mixed|corpus|usual|names ...\n");
     return 2;
   }
   return 0;

@@ -114,7 +114,8 @@ compare() {  # label, folder, runs
 
 echo
 echo "== tester against cat and the floor reading the same files"
-echo "   (targets: /cat <= 1.5, mixed lines <= 1.3; small tests /floor <= 1.3)"
+echo "   (targets: /cat <= 1.5, long expectations, INT8 or mixed lines, <= 1.3;"
+echo "   small tests /floor <= 1.3)"
 compare "10,000 tests, 64 KiB dumps" dumps64k 5
 compare "1,000 tests, 1 MiB dumps, marker at end" dumps1m 5
 compare "1,000 tests, 32 KB INT8 expectations" lines 5

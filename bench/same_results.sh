@@ -3,9 +3,10 @@
 # and the one of an earlier commit must write the same log and the same
 # reports, the same summary and warnings on standard error and the same JUnit
 # file (its time, timestamp and hostname attributes blanked first), byte for
-# byte, on a generated corpus of usual and odd expectations and on the mixed
-# 2,100-line tests; and the same scriptgen output, the serial script and the
-# job list, on a generated list of usual and odd names.
+# byte, on a generated corpus of usual and odd expectations, on the mixed
+# 2,100-line tests and on tests of usual lines with odd ones among them;
+# and the same scriptgen output, the serial script and the job list, on a
+# generated list of usual and odd names.
 # Usage: bash bench/same_results.sh REVISION [COUNT]
 # SAME_RESULTS_SED=SCRIPT (sed -E) is applied to both builds' standard
 # output, standard error and JUnit file first, for what a change alters on
@@ -26,9 +27,9 @@ for tree in old new; do
   cmake --build "$work/build-$tree" -j"$(nproc)" --target tester make_data scriptgen >/dev/null
 done
 make_data=$work/build-new/bench/make_data
-for set in corpus mixed; do
+for set in corpus mixed usual; do
   mkdir -p "$work/$set"
-  "$make_data" "$set" "$work/$set" "$([ "$set" = corpus ] && echo "$count" || echo 200)"
+  "$make_data" "$set" "$work/$set" "$([ "$set" = mixed ] && echo 200 || echo "$count")"
   for tree in old new; do
     cp -R "$work/$set" "$work/$set-$tree"
     "$work/build-$tree/tester/tester" --junit "$work/$set-$tree.xml" \

@@ -25,7 +25,7 @@ crashes=$PWD/fuzz/crashes
 mkdir -p "$crashes"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for name in compare_file fields valor junit accept scanner; do
+for name in compare_file usual_lines fields valor junit accept scanner; do
   mkdir "$scratch/$name"
   ./build-fuzz/fuzz/${name}_fuzzer -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$crashes/$name-" "$scratch/$name" "fuzz/corpus/$name" \

@@ -6,6 +6,7 @@
 #include "error.h"
 #include "fixed_point.h"
 #include "report_columns.h"
+#include "usual_lines.h"
 
 namespace tester {
 
@@ -135,6 +136,20 @@ bool CheckQuickly(const ExpectedLine& line, DumpStream& dump, std::vector<LineWa
   return NumberLinePasses(expected, found, false);
 }
 
+// Takes in place the usual lines that follow, as far as they go: each
+// passes as CheckQuickly would judge it, without a warning. The reader and
+// the dump go on after them.
+void TakeUsualLinesInPlace(ExpectationReader& lines, DumpStream& dump) {
+  const char* const next = lines.NextLineStart();
+  if (next == nullptr) return;
+  const DumpStream::HeldFields held = dump.Held();
+  UsualWalk walk{next, held.next, held.end};
+  TakeUsualLines(walk);
+  if (walk.lines == 0) return;
+  lines.Skip(walk.line, walk.lines);
+  dump.TookHeld(walk.field);
+}
+
 template <bool kWithReport, bool kWithWarnings>
 [[gnu::always_inline]] inline bool CheckLines(ByteSource& source, size_t block_size,
                                               PaddedView expectation, std::string* report,
@@ -152,9 +167,12 @@ template <bool kWithReport, bool kWithWarnings>
   DumpStream dump(source, block_size);
   bool passed = true;
   while (lines.Next(line)) {
-    const bool line_passed = kWithReport ? CheckAndReport(line, dump, *report)
-                                         : CheckQuickly<kWithWarnings>(line, dump, warnings);
-    passed = line_passed && passed;
+    if (kWithReport) {
+      passed = CheckAndReport(line, dump, *report) && passed;
+      continue;
+    }
+    passed = CheckQuickly<kWithWarnings>(line, dump, warnings) && passed;
+    TakeUsualLinesInPlace(lines, dump);
   }
   return passed;
 }

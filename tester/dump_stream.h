@@ -43,6 +43,24 @@ class DumpStream {
     return TakeAcrossBlocks(width, keep);
   }
 
+  // The fields held whole from the next one on, for taking them in place:
+  // one of width bytes at `next` is held when next + width <= end.
+  struct HeldFields {
+    const char* next;
+    const char* end;
+  };
+  HeldFields Held() const {
+    const int64_t next = int64_t{position_} - 1 - static_cast<int64_t>(window_offset_);
+    const int64_t end = held_up_to_ - 1 - static_cast<int64_t>(window_offset_);
+    if (next < 0 || end < next) return {begin_, begin_};
+    return {begin_ + next, begin_ + end};
+  }
+
+  // Takes the held fields up to next, which Held gave or lies after.
+  void TookHeld(const char* next) {
+    position_ = static_cast<int32_t>(window_offset_ + static_cast<uint64_t>(next - begin_) + 1);
+  }
+
   // The next field of width 1, 2 or 4 bytes as a big-endian number, and
   // how many of them the dump had (fewer where it ends: the number of those).
   uint32_t TakeNumber(int32_t width, size_t& size) {

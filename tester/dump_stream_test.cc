@@ -34,6 +34,14 @@ std::vector<Field> WholeDumpFields(std::string_view dump, const std::vector<int>
   return fields;
 }
 
+// Where field `index` starts in a dump held whole (0-based).
+size_t WholeDumpOffset(std::string_view dump, const std::vector<int>& widths, size_t index) {
+  const size_t marker = dump.find("VALO");
+  size_t offset = marker == dump.npos ? 3 : marker + 4;
+  for (size_t i = 0; i < index; ++i) offset += widths[i];
+  return offset;
+}
+
 std::vector<Field> StreamedFields(ByteSource& source, size_t block_size,
                                   const std::vector<int>& widths) {
   DumpStream stream(source, block_size);
@@ -112,6 +120,44 @@ TEST(DumpStreamTest, ReadsAsTheWholeDumpWouldWithAnyBlockSize) {
   }
 }
 
+// Fields taken in place, from what Held shows, read as Take reads them, and
+// Take goes on after them; Held never shows bytes the dump has not.
+TEST(DumpStreamTest, HeldFieldsReadAsTakenOnes) {
+  for (const size_t block : {size_t{1}, size_t{3}, size_t{7}, kDumpBlockSize}) {
+    for (const auto& shape : kShapes) {
+      for (const size_t at : {size_t{0}, size_t{1}, size_t{5}, size_t{9}}) {
+        const std::string dump = shape.dump(at);
+        const std::vector<Field> expected = WholeDumpFields(dump, shape.widths);
+        for (size_t in_place = 0; in_place < shape.widths.size(); ++in_place) {
+          SCOPED_TRACE(std::string(shape.name) + ", block " + std::to_string(block) + ", at " +
+                       std::to_string(at) + ", field " + std::to_string(in_place));
+          MemorySource source(dump);
+          DumpStream stream(source, block);
+          std::vector<Field> fields;
+          for (size_t i = 0; i < shape.widths.size(); ++i) {
+            const int width = shape.widths[i];
+            const DumpStream::HeldFields held = stream.Held();
+            const size_t offset = std::min(dump.size(), WholeDumpOffset(dump, shape.widths, i));
+            const size_t shown = static_cast<size_t>(held.end - held.next);
+            ASSERT_LE(shown, dump.size() - offset);
+            if (block == kDumpBlockSize) {  // a dump in one block shows all it has
+              ASSERT_EQ(shown, dump.size() - offset);
+            }
+            if (i == in_place && held.end - held.next >= width) {
+              fields.push_back(Field{std::string(held.next, width), static_cast<size_t>(width)});
+              stream.TookHeld(held.next + width);
+              continue;
+            }
+            const DumpField field = stream.Take(width, width);
+            fields.push_back(Field{std::string(field.bytes), field.size});
+          }
+          EXPECT_EQ(fields, expected);
+        }
+      }
+    }
+  }
+}
+
 TEST(DumpStreamTest, ReadsTinyAndEmptyDumps) {
   for (const std::string dump : {"", "V", "VAL", "VALO", "abc", "abcd", "abcdef", "VALOx"}) {
     for (const size_t block : {size_t{1}, size_t{2}, kDumpBlockSize}) {
@@ -184,6 +230,8 @@ TEST(DumpStreamTest, AMarkerBeyondThe32BitPositionOverflows) {
   // Fields start right after the marker, at 1-based position marker + 5.
   ZerosSource room_for_one_byte(kSize, INT_MAX - 6);
   DumpStream stream(room_for_one_byte);
+  const DumpStream::HeldFields held = stream.Held();
+  EXPECT_EQ(held.end - held.next, 1);  // the position's limit, not the dump's end
   EXPECT_EQ(stream.Take(1, 1).size, 1u);
   ZerosSource room_for_nothing(kSize, INT_MAX - 5);
   DumpStream at_the_limit(room_for_nothing);

@@ -243,6 +243,20 @@ const char* ExpectationReader::NextMark(bool& is_line_feed) {
   return block_ + at;
 }
 
+// The marks before the next line count as taken, as if Next had read up to it.
+void ExpectationReader::Skip(const char* next, int count) {
+  at_ = static_cast<size_t>(next - text_.data());
+  number_ += count;
+  done_ = at_ == text_.size();
+  pending_ = 0;
+  next_block_ = at_ - at_ % kMarkBlock;
+  if (done_) return;
+  block_ = text_.data() + next_block_;
+  MarksOfSixtyFour(block_, std::min(text_.size() - next_block_, kMarkBlock), pending_, line_feeds_);
+  pending_ &= ~uint64_t{0} << (at_ % kMarkBlock);
+  next_block_ += kMarkBlock;
+}
+
 void ExpectationReader::SplitFields(ExpectedLine& line, const char* const* comma, int commas,
                                     const char* end) const {
   const char* const start = line.text.data();

@@ -43,6 +43,12 @@ class ExpectationReader {
   // wrong-type error, and overflow or invalid argument for an ASCII width.
   bool Next(ExpectedLine& line);
 
+  // For a walk that takes lines without the reader: where the next line
+  // starts (nullptr after the last), and the skip past the `count` lines it
+  // took, `next` being where the line after them starts (or the text's end).
+  const char* NextLineStart() const { return done_ ? nullptr : text_.data() + at_; }
+  void Skip(const char* next, int count);
+
  private:
   const char* NextMark(bool& is_line_feed);
   void SplitFields(ExpectedLine& line, const char* const* comma, int commas, const char* end) const;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "error.h"
 
@@ -96,6 +98,38 @@ TEST(ExpectationReaderTest, AsciiWidthsFollowedByMoreLinesReadAsOnTheirOwn) {
     }
     EXPECT_EQ(line.field.width, c.width);
     EXPECT_FALSE(line.field.is_number);
+  }
+}
+
+// A walk of its own takes some lines after the first; the reader goes on
+// from the line after them as if it had read them, numbers and all.
+TEST(ExpectationReaderTest, SkippedLinesCountAsRead) {
+  const std::string text = "head\nVALOR:INT8,1\r\nINT16,2\nASCII[2],ab\r\nINT32,4\r\nINT8,5";
+  const std::vector<std::string> types = {"INT8", "INT16", "ASCII[2]", "INT32", "INT8"};
+  for (const size_t trailing_line_end : {0, 1}) {
+    const PaddedText expectation(text + (trailing_line_end ? "\n" : ""));
+    for (size_t skipped = 0; skipped < types.size(); ++skipped) {
+      SCOPED_TRACE(std::to_string(skipped) + " skipped, line end " +
+                   std::to_string(trailing_line_end));
+      ExpectationReader lines(expectation.view());
+      ExpectedLine line;
+      ASSERT_TRUE(lines.Next(line));
+      const char* next = lines.NextLineStart();
+      ASSERT_NE(next, nullptr);
+      for (size_t i = 0; i < skipped; ++i) {
+        const char* const line_feed = std::strchr(next, '\n');  // the padding ends the text
+        next = line_feed ? line_feed + 1 : next + std::strlen(next);
+      }
+      lines.Skip(next, static_cast<int>(skipped));
+      for (size_t i = 1 + skipped; i < types.size(); ++i) {
+        ASSERT_TRUE(lines.Next(line));
+        EXPECT_EQ(line.number, static_cast<int>(i + 1));
+        EXPECT_EQ(line.file_line, static_cast<int>(i + 2));
+        EXPECT_EQ(line.type, types[i]);
+      }
+      EXPECT_FALSE(lines.Next(line));
+      EXPECT_EQ(lines.NextLineStart(), nullptr);
+    }
   }
 }
 

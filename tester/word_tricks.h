@@ -5,6 +5,7 @@
 // bytes than they use: call them only where that many bytes are readable
 // (a PaddedView leaves the room). Their other preconditions are asserted.
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,8 @@ inline uint64_t EightDigitsValue(uint64_t v) {
           (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
          32;
 }
+
+constexpr bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace tester
 
@@ -43,6 +46,12 @@ inline void MarksOfSixteen(const char* bytes, uint32_t& marks, uint32_t& line_fe
   line_feeds = static_cast<uint32_t>(_mm_movemask_epi8(line_feed));
 }
 
+// Bit i set where bytes[i] is a LF. Reads 16 bytes.
+inline uint32_t LineFeedsOfSixteen(const char* bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+}
+
 // The value of sixteen decimal digits, eight in each word as
 // EightDigitsValue takes them, first the most significant: both words at
 // once, pairs, then groups of four, then of eight.
@@ -59,6 +68,101 @@ inline uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
   return uint64_t{high} * 100000000 + low;
 }
 
+// Reads the digits of numbers 16 bytes at a time: made once before a loop
+// that reads many, so that its constants are loaded once.
+class DigitReader {
+ public:
+  DigitReader() {
+    // Seen as constants, the pairs' multiplies would become four shifts and
+    // adds each: one multiply is fewer instructions.
+    __asm__("" : "+x"(ten_pairs_), "+x"(sixteen_pairs_));
+  }
+
+  // Both readings take the `count` (0 to 15) bytes at digits, which a byte
+  // that is no digit ends (a value's line end); false when one of them is
+  // no digit, and when there are none. They read 16 bytes.
+
+  // The value of the decimal digits as if zeros followed them up to
+  // sixteen: times 10^(16 - count). Compared with a number times that
+  // power, it needs no division, and the digits no shifting into place.
+  bool AsSixteen(const char* digits, size_t count, uint64_t& value) const {
+    assert(count < 16 && static_cast<unsigned char>(digits[count] - '0') > 9);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits));
+    const __m128i values = _mm_and_si128(_mm_sub_epi8(bytes, zero_char_), Kept(count));
+    // Saturated, 0x76 more reaches 0x80 from 10 on: only digits stay below.
+    if (_mm_movemask_epi8(_mm_adds_epu8(values, past_nine_)) != 0) return false;
+    // Then pairs, groups of four, of eight, and the two eights.
+    const __m128i pairs = Pairs(values, ten_pairs_);
+    const __m128i fours = _mm_madd_epi16(pairs, hundreds_);
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), ten_thousands_);
+    const uint32_t high = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+    const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    value = uint64_t{high} * 100000000 + low;
+    return true;
+  }
+
+  // The value of the hexadecimal digits (0-9, A-F).
+  bool Hexadecimal(const char* digits, size_t count, uint64_t& value) const {
+    assert(count < 16 && !IsHexDigit(digits[count]));
+    const __m128i kept = Kept(count);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits));
+    const __m128i from_zero = _mm_and_si128(_mm_sub_epi8(bytes, zero_char_), kept);
+    const __m128i from_a = _mm_sub_epi8(bytes, a_char_);
+    // Saturated, 0x76 more reaches 0x80 from ':' on, 0x7A more from 'G' on
+    // (and below 'A', by wrapping): a byte is no digit where both do.
+    const __m128i not_decimal = _mm_adds_epu8(from_zero, past_nine_);
+    const __m128i not_letter = _mm_adds_epu8(from_a, past_f_);
+    if (_mm_movemask_epi8(_mm_and_si128(not_decimal, not_letter)) != 0) return false;
+    // A letter's value is below its distance from '0'; a decimal digit's
+    // distance from 'A', saturated, is not.
+    const __m128i digit =
+        _mm_and_si128(_mm_min_epu8(from_zero, _mm_adds_epu8(from_a, ten_bytes_)), kept);
+    // Pairs of digits as bytes, the first the most significant, and all
+    // eight of them one word: the last pair in its lowest byte.
+    const __m128i pairs = Pairs(digit, sixteen_pairs_);
+    uint64_t word;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&word), _mm_packus_epi16(pairs, pairs));
+    value = __builtin_bswap64(word) >> (4 * (16 - count));
+    return true;
+  }
+
+ private:
+  // In each 16-bit lane, its two digits (below the base) as one number: the
+  // lane (first + 256 * second) times 256 * base + 1 is, within 16 bits,
+  // 256 * (base * first + second) + first.
+  static __m128i Pairs(__m128i digits, __m128i pair_factor) {
+    return _mm_srli_epi16(_mm_mullo_epi16(digits, pair_factor), 8);
+  }
+
+  // Lanes below count all ones, the others zero; the first lane always, so
+  // that no digits read as the byte after them: no digit. One aligned load.
+  static __m128i Kept(size_t count) {
+    struct alignas(16) Lanes {
+      int8_t lane[16];
+    };
+    static constexpr auto kKept = [] {
+      std::array<Lanes, 16> kept{};
+      for (size_t count = 0; count < kept.size(); ++count) {
+        for (size_t lane = 0; lane < 16; ++lane) {
+          kept[count].lane[lane] = lane < count || lane == 0 ? -1 : 0;
+        }
+      }
+      return kept;
+    }();
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(&kKept[count]));
+  }
+
+  const __m128i zero_char_ = _mm_set1_epi8('0');
+  const __m128i a_char_ = _mm_set1_epi8('A');
+  const __m128i past_nine_ = _mm_set1_epi8(0x76);
+  const __m128i past_f_ = _mm_set1_epi8(0x7A);
+  const __m128i ten_bytes_ = _mm_set1_epi8(10);
+  __m128i ten_pairs_ = _mm_set1_epi16(256 * 10 + 1);
+  __m128i sixteen_pairs_ = _mm_set1_epi16(256 * 16 + 1);
+  const __m128i hundreds_ = _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100);
+  const __m128i ten_thousands_ = _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000);
+};
+
 }  // namespace tester
 #else
 namespace tester {
@@ -71,9 +175,43 @@ inline void MarksOfSixteen(const char* bytes, uint32_t& marks, uint32_t& line_fe
   }
 }
 
+inline uint32_t LineFeedsOfSixteen(const char* bytes) {
+  uint32_t line_feeds = 0;
+  for (unsigned i = 0; i < 16; ++i) line_feeds |= static_cast<uint32_t>(bytes[i] == '\n') << i;
+  return line_feeds;
+}
+
 inline uint64_t SixteenDigitsValue(uint64_t first, uint64_t last) {
   return EightDigitsValue(first) * 100000000 + EightDigitsValue(last);
 }
+
+// The plain ways of the same: a digit at a time.
+class DigitReader {
+ public:
+  bool AsSixteen(const char* digits, size_t count, uint64_t& value) const {
+    assert(count < 16 && static_cast<unsigned char>(digits[count] - '0') > 9);
+    uint64_t read = 0;
+    for (size_t i = 0; i < 16; ++i) {
+      const unsigned digit = static_cast<unsigned char>(digits[i] - '0');
+      if (i < count && digit > 9) return false;
+      read = read * 10 + (i < count ? digit : 0);
+    }
+    value = read;
+    return count != 0;
+  }
+
+  bool Hexadecimal(const char* digits, size_t count, uint64_t& value) const {
+    assert(count < 16 && !IsHexDigit(digits[count]));
+    uint64_t read = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const char c = digits[i];
+      if (!IsHexDigit(c)) return false;
+      read = read << 4 | static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
+    }
+    value = read;
+    return count != 0;
+  }
+};
 
 }  // namespace tester
 #endif

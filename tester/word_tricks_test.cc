@@ -110,7 +110,65 @@ TEST(WordTricksTest, LowBytesKeepsThatManyBytes) {
   }
 }
 
-// Each byte value at each position of a block, and every size of block.
+// The digits a reader takes, every byte value at every place among them,
+// and every kind of byte that may end them (none a digit of the base), as
+// plain code reads them: decimal ones times the power of ten that makes
+// them sixteen digits.
+TEST(WordTricksTest, DigitReaderAgreesWithPlainCode) {
+  const struct {
+    const char* name;
+    int base;
+    const char* alphabet;
+    std::string ends;
+  } cases[] = {
+      {"decimal", 10, "0123456789", std::string("\r\n\0:/A\xFF", 7)},
+      {"hexadecimal", 16, "0123456789ABCDEF", std::string("\r\n\0:@Ga\xFF", 8)},
+  };
+  const DigitReader reader;
+  for (const auto& c : cases) {
+    for (size_t count = 0; count < 16; ++count) {
+      for (size_t at = 0; at <= count; ++at) {
+        for (int byte = 0; byte < (at < count ? 256 : 1); ++byte) {
+          for (const char end : c.ends) {
+            // What follows the end must not matter either: digits here.
+            const std::string after = end + std::string(16, '9');
+            const std::string text = Digits(count, at, byte, after, c.alphabet);
+            const Plain plain = PlainNumber(text, count, c.base);
+            uint64_t value = 0;
+            const bool read = c.base == 10 ? reader.AsSixteen(text.data(), count, value)
+                                           : reader.Hexadecimal(text.data(), count, value);
+            ASSERT_EQ(read, plain.read && count != 0)
+                << c.name << " " << count << " " << at << " " << byte << " " << int{end};
+            if (!read) continue;
+            uint64_t expected = plain.value;
+            for (size_t i = count; c.base == 10 && i < 16; ++i) expected *= 10;
+            ASSERT_EQ(value, expected) << c.name << " " << text.substr(0, count);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(WordTricksTest, DigitReaderReadsTheLargestValuesWhole) {
+  const DigitReader reader;
+  const auto read = [&reader](std::string digits, bool hexadecimal) {
+    const size_t count = digits.size();
+    digits += std::string(16, '\r');  // the 16 bytes read
+    uint64_t value = 0;
+    const bool taken = hexadecimal ? reader.Hexadecimal(digits.data(), count, value)
+                                   : reader.AsSixteen(digits.data(), count, value);
+    EXPECT_TRUE(taken) << digits;
+    return value;
+  };
+  EXPECT_EQ(read("999999999999999", false), 9999999999999990u);
+  EXPECT_EQ(read("4294967295", false), 4294967295000000u);
+  EXPECT_EQ(read("FFFFFFFFFFFFFFF", true), 0xFFFFFFFFFFFFFFFu);
+  EXPECT_EQ(read("0000FFFFFFFF", true), 0xFFFFFFFFu);
+}
+
+// Each byte value at each position of a block, and every size of block;
+// the LFs of 16 bytes from each position, too.
 TEST(WordTricksTest, MarksAgreeWithPlainCode) {
   for (size_t size = 1; size <= kMarkBlock; ++size) {
     for (size_t at = 0; at < kMarkBlock; ++at) {
@@ -128,6 +186,10 @@ TEST(WordTricksTest, MarksAgreeWithPlainCode) {
         MarksOfSixtyFour(block.data(), size, marks, line_feeds);
         ASSERT_EQ(marks, plain_marks) << size << " " << at << " " << byte;
         ASSERT_EQ(line_feeds, plain_line_feeds) << size << " " << at << " " << byte;
+        if (size == kMarkBlock && at + 16 <= kMarkBlock) {
+          ASSERT_EQ(LineFeedsOfSixteen(block.data() + at), (plain_line_feeds >> at) & 0xFFFF)
+              << at << " " << byte;
+        }
       }
     }
   }
