@@ -110,19 +110,26 @@ class PosixInputFile : public InputFile {
   size_t Read(char* into, size_t room) override {
     for (;;) {
       const ssize_t got = read(fd_, into, room);
-      if (got >= 0) return static_cast<size_t>(got);
+      if (got >= 0) {
+        at_ += static_cast<uint64_t>(got);
+        return static_cast<size_t>(got);
+      }
       if (errno != EINTR) throw FailedOn(words_, Phrase::kCannotRead, path_, errno);
     }
   }
 
+  // A check starts by going to the first byte: a file not read yet is there.
   void Seek(uint64_t offset) override {
+    if (offset == at_) return;
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
       throw FailedOn(words_, Phrase::kCannotRead, path_, errno);
     }
+    at_ = offset;
   }
 
  private:
   int fd_;
+  uint64_t at_ = 0;
   std::string path_;
   int64_t size_;
   uint32_t permissions_;
@@ -134,6 +141,27 @@ bool IsRegularFile(int directory_fd, const dirent& entry) {
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat info;
   return fstatat(directory_fd, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
+// What any match of PATTERN.s is: a name not hidden, ending in ".s" (no
+// pattern can make those two bytes anything but themselves).
+bool IsSourceLike(std::string_view name) {
+  return name[0] != '.' && name.size() > 2 && name.compare(name.size() - 2, 2, ".s") == 0;
+}
+
+// Whether a source-like name matches the pattern ("*": every one).
+bool Matches(const std::string& pattern, const std::string& wildcard, std::string_view name) {
+  return pattern == "*" || fnmatch(wildcard.c_str(), name.data(), 0) == 0;
+}
+
+// The names kept at spans of kept, in byte order.
+std::vector<std::string> SortedNames(const std::string& kept,
+                                     const std::vector<std::pair<size_t, size_t>>& spans) {
+  std::vector<std::string_view> views;
+  views.reserve(spans.size());
+  for (const auto& [at, size] : spans) views.emplace_back(kept.data() + at, size);
+  std::sort(views.begin(), views.end());
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 class PosixFileSystem : public PosixDisk {
@@ -149,20 +177,25 @@ class PosixFileSystem : public PosixDisk {
     DIR* listing = opendir(place.c_str());
     if (listing == nullptr) throw FailedOn(words_, Phrase::kCannotList, directory, errno);
     const std::string wildcard = pattern + ".s";
-    std::vector<std::string> names;
+    // Names are kept in one buffer and sorted as views: a batch of many
+    // small tests would otherwise spend more on moving strings than on
+    // reading its files.
+    std::string kept;
+    std::vector<std::pair<size_t, size_t>> spans;
     errno = 0;
     while (const dirent* entry = readdir(listing)) {
-      if (entry->d_name[0] != '.' && fnmatch(wildcard.c_str(), entry->d_name, 0) == 0 &&
+      const std::string_view name = entry->d_name;
+      if (IsSourceLike(name) && Matches(pattern, wildcard, name) &&
           IsRegularFile(dirfd(listing), *entry)) {
-        names.emplace_back(entry->d_name);
+        spans.emplace_back(kept.size(), name.size());
+        kept.append(name);
       }
       errno = 0;
     }
     const int listing_errno = errno;
     closedir(listing);
     if (listing_errno != 0) throw FailedOn(words_, Phrase::kCannotList, directory, listing_errno);
-    std::sort(names.begin(), names.end());
-    return names;
+    return SortedNames(kept, spans);
   }
 
   std::unique_ptr<InputFile> Open(const std::string& path, IfAbsent if_absent) override {

@@ -214,6 +214,13 @@ TEST_F(PosixFileSystemTest, OpenReadsWholeFilesAndCreatesMissingOnesWhenAsked) {
   ASSERT_EQ(file->Read(block, sizeof block), 2u);
   EXPECT_EQ(std::string_view(block, 2), "LO");
   EXPECT_EQ(file->Read(block, sizeof block), 0u);
+  // Back to the start, then to where reading stands: the next bytes there.
+  file->Seek(0);
+  ASSERT_EQ(file->Read(block, 2), 2u);
+  EXPECT_EQ(std::string_view(block, 2), std::string_view("\0\xff", 2));
+  file->Seek(2);
+  ASSERT_EQ(file->Read(block, 2), 2u);
+  EXPECT_EQ(std::string_view(block, 2), "\r\n");
   auto created = platform_->Open((dir_ / "new.tst").string(), IfAbsent::kCreateEmpty);
   EXPECT_EQ(created->Size(), 0);
   EXPECT_TRUE(fs::exists(dir_ / "new.tst"));

@@ -202,19 +202,24 @@ class Win32InputFile : public InputFile {
     if (!ReadFile(file_.get(), into, wanted, &got, nullptr)) {
       throw FailedOn(words_, Phrase::kCannotRead, path_, GetLastError());
     }
+    at_ += got;
     return static_cast<size_t>(got);
   }
 
+  // A check starts by going to the first byte: a file not read yet is there.
   void Seek(uint64_t offset) override {
+    if (offset == at_) return;
     LARGE_INTEGER to{};
     to.QuadPart = static_cast<LONGLONG>(offset);
     if (!SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN)) {
       throw FailedOn(words_, Phrase::kCannotRead, path_, GetLastError());
     }
+    at_ = offset;
   }
 
  private:
   Handle file_;
+  uint64_t at_ = 0;
   std::string path_;
   int64_t size_;
   Words words_;

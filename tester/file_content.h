@@ -33,20 +33,21 @@ class FileContent {
   // Fills the content by calling read(into, room) until it returns 0; read
   // returns how many bytes it put at `into` and raises its own errors.
   // expected_size is what the file held when opened: one spare byte past it
-  // shows whether the file grew since.
+  // shows whether the file grew since, so a read that stops short of that
+  // byte with the expected size in hand is the end, without one more call.
   template <typename Read>
   static FileContent ReadUntilEnd(size_t expected_size, Read read) {
     FileContent content;
     content.Reserve(expected_size + 1);
     for (;;) {
       if (content.size_ == content.capacity_) content.Reserve(2 * content.capacity_);
-      const size_t got =
-          read(content.bytes_.get() + content.size_, content.capacity_ - content.size_);
-      if (got == 0) {
+      const size_t room = content.capacity_ - content.size_;
+      const size_t got = read(content.bytes_.get() + content.size_, room);
+      content.size_ += got;
+      if (got == 0 || (got < room && content.size_ == expected_size)) {
         std::memset(content.bytes_.get() + content.size_, 0, kReadAhead);
         return content;
       }
-      content.size_ += got;
     }
   }
 

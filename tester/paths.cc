@@ -6,10 +6,12 @@ namespace tester {
 
 std::string JoinPath(const FileSystem& files, const std::string& directory, std::string_view name) {
   const std::string_view separator = files.Separator();
-  std::string path = directory;
   const bool ends_with_separator =
-      path.size() >= separator.size() &&
-      path.compare(path.size() - separator.size(), separator.size(), separator) == 0;
+      directory.size() >= separator.size() &&
+      directory.compare(directory.size() - separator.size(), separator.size(), separator) == 0;
+  std::string path;
+  path.reserve(directory.size() + separator.size() + name.size());
+  path.append(directory);
   if (!ends_with_separator) path.append(separator);
   return path.append(name);
 }

@@ -20,6 +20,13 @@ bool IsNameWith(std::string_view file_name, std::string_view name, std::string_v
          file_name.compare(name.size(), extension.size(), extension) == 0;
 }
 
+// path + ending, made in one allocation: a batch builds four for each test.
+std::string WithEnding(const std::string& path, std::string_view ending) {
+  std::string joined;
+  joined.reserve(path.size() + ending.size());
+  return joined.append(path).append(ending);
+}
+
 }  // namespace
 
 bool IsFileOfTest(std::string_view file_name, std::string_view listed_name) {
@@ -36,10 +43,12 @@ TestFiles FilesOfTest(const FileSystem& files, const std::string& directory,
   TestFiles test;
   test.name = std::string(TestName(listed_name));
   const std::string stem = JoinPath(files, directory, test.name);
-  test.dump = stem + ".s.map";
-  test.report = stem + ".dif";
-  test.own_expectation = stem + ".tst";
-  test.shared_expectation = JoinPath(files, directory, base) + ".tst";
+  test.dump = WithEnding(stem, ".s.map");
+  test.report = WithEnding(stem, ".dif");
+  test.own_expectation = WithEnding(stem, ".tst");
+  test.shared_expectation = base.size() == test.name.size()
+                                ? test.own_expectation
+                                : WithEnding(JoinPath(files, directory, base), ".tst");
   return test;
 }
 
