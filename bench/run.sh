@@ -48,6 +48,7 @@ make_once lines lines 1000
 make_once scale2500 dumps 2500 4096 2048
 make_once scale5000 dumps 5000 4096 2048
 make_once scale10000 dumps 10000 4096 2048
+make_once small dumps 10000 2048 1024
 make_once scale100000 dumps 100000 4096 2048
 make_once mixed mixed 1000
 make_once big dumps 10 65536 32768
@@ -115,12 +116,13 @@ compare() {  # label, folder, runs
 echo
 echo "== tester against cat and the floor reading the same files"
 echo "   (targets: /cat <= 1.5, long expectations, INT8 or mixed lines, <= 1.3;"
-echo "   small tests /floor <= 1.3)"
+echo "   small tests /floor <= 1.3, 2 KiB ones <= 1.1)"
 compare "10,000 tests, 64 KiB dumps" dumps64k 5
 compare "1,000 tests, 1 MiB dumps, marker at end" dumps1m 5
 compare "1,000 tests, 32 KB INT8 expectations" lines 5
 compare "1,000 tests, 2,100 mixed lines" mixed 5
 compare "10,000 small tests" scale10000 20
+compare "10,000 small tests, 2 KiB dumps" small 20
 compare "100,000 small tests" scale100000 5
 
 echo
