@@ -180,14 +180,34 @@ interrupted_over_ssh() {
       cmp -s "$dump" "$reference/${dump##*/}" || fail "round $round: ${dump##*/} is not whole"
     done
   done
+  lines_of_run_gone "$shared"
   (cd "$elsewhere" && TMPDIR=$remote_tmp TORV9_SHARED=$shared parallel --ssh "$ssh_command" \
-    -S "4/$user@127.0.0.1,4/$user@127.0.0.2" \
-    --env TORV9_SIMU --env TORV9_SHARED --env PATH --env TMPDIR <"$work/jobs") >/dev/null 2>&1
+    -S "4/$user@127.0.0.1,4/$user@127.0.0.2" --joblog "$work/resumed.log" \
+    --env TORV9_SIMU --env TORV9_SHARED --env PATH --env TMPDIR <"$work/jobs") >"$work/resumed.out" 2>&1
+  [ "$(awk -F '\t' 'NR > 1 && $7 != 0' "$work/resumed.log" | wc -l)" = 1 ] ||
+    fail "the next run: lines other than div.s failed: $(grep -v '^div.s:' "$work/resumed.out" | head -c 600)"
   expect_reference_dumps "$shared"
   # GNU parallel's own interrupted wrappers may leave their par-job files.
   [ -z "$(leftovers "$remote_tmp")" ] ||
     fail "the next run left in the remote TMPDIR: $(leftovers "$remote_tmp" | head -n 3)"
   expect_slots_hold_links "$remote_tmp"
+}
+
+# The lines of an interrupted run, each under its own sshd session, end
+# once their wrappers see the connection gone; on a loaded machine one
+# may start only then. They are told by the shared folder in their
+# environment.
+lines_of_run_gone() {  # shared folder
+  local alive tenths
+  for tenths in $(seq 0 300); do
+    alive=$(grep -lsxzF "TORV9_SHARED=$1" /proc/[0-9]*/environ | cut -d / -f 3)
+    [ -z "$alive" ] && break
+    sleep 0.1
+  done
+  [ "$tenths" = 0 ] || echo "lines of the interrupted run ended $tenths tenths of a second after it"
+  [ -n "$alive" ] || return
+  fail "lines of the interrupted run still live after 30 s: $(echo "$alive" | head -n 3 |
+    xargs -r -I{} cat /proc/{}/cmdline | tr '\0' ' ' | head -c 300)"
 }
 
 remote_tmp=$work/remote-tmp
