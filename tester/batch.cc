@@ -26,12 +26,14 @@ class Batch {
   void Run(const std::string& name) {
     ++counts_.total;
     const double start = Now();
-    TestResult result;
+    // Both are kept from test to test, so that their texts need no new room.
+    TestResult& result = result_;
+    result.Clear();
     result.name = name;
     try {
-      const TestFiles test = FilesOfTest(files_, directory_, name);
-      result.name = test.name;
-      Check(test, result);
+      FillFilesOfTest(files_, directory_, name, test_);
+      result.name = test_.name;
+      Check(test_, result);
     } catch (const Error& error) {
       result.error_line = NewErrorLine(result.expectation_path, error);
       Record(result, Outcome::kError, error.description);
@@ -179,6 +181,8 @@ class Batch {
   int32_t warnings_ = 0;
   std::set<std::string> told_;
   std::string log_text_;
+  TestFiles test_;
+  TestResult result_;
 };
 
 // The part of a path after its last separator ("/" too on the desktop).
@@ -255,8 +259,9 @@ std::string WarningLine(const std::string& path, const LineWarning& warning) {
   return LinePlace(path, warning.file_line) + " warning: " + warning.text;
 }
 
-void TellEach(const std::vector<BatchObserver*>& observers,
-              const std::function<void(BatchObserver&)>& tell) {
+// A template, not a std::function: a test's call would allocate otherwise.
+template <typename Tell>
+void TellEach(const std::vector<BatchObserver*>& observers, const Tell& tell) {
   for (BatchObserver* observer : observers) tell(*observer);
 }
 

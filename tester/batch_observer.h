@@ -42,6 +42,21 @@ struct TestResult {
   // Those not told for an earlier test that reads the same expectation.
   std::vector<LineWarning> new_warnings;
   double seconds = 0;  // 0 unless the batch was given a clock
+
+  // As new, keeping the room its texts and lists have for the next test.
+  void Clear() {
+    name.clear();
+    verdicts.clear();
+    report.clear();
+    report_path.clear();
+    dump_path.clear();
+    expectation_path.clear();
+    error_line = 0;
+    permissions = kAnyAccess;
+    warnings.clear();
+    new_warnings.clear();
+    seconds = 0;
+  }
 };
 
 // Told how a batch goes, in order: it starts (before the sources are

@@ -34,9 +34,34 @@ DumpStream::DumpStream(ByteSource& source, size_t block_size) : source_(source) 
   block_size_ = static_cast<size_t>(
       std::clamp<uint64_t>(static_cast<uint64_t>(size) + 1, 1, std::max<size_t>(block_size, 1)));
   const size_t capacity = block_size_ + kCarried;
-  buffer_.reset(new char[capacity + kNumberLoadRoom]);
+  TakeBuffer(capacity + kNumberLoadRoom);
   std::memset(buffer_.get() + capacity, 0, kNumberLoadRoom);
   position_ = FindStart();
+}
+
+// The last stream's buffer waits for the next one: a batch of small tests
+// would otherwise take one from the allocator and give it back for each,
+// which costs more than checking the test. The bigger one is kept.
+namespace {
+thread_local std::unique_ptr<char[]> spare_buffer;
+thread_local size_t spare_size = 0;
+}  // namespace
+
+void DumpStream::TakeBuffer(size_t size) {
+  if (spare_size >= size) {
+    buffer_ = std::move(spare_buffer);
+    buffer_size_ = spare_size;
+    spare_size = 0;
+    return;
+  }
+  buffer_.reset(new char[size]);
+  buffer_size_ = size;
+}
+
+DumpStream::~DumpStream() {
+  if (buffer_size_ <= spare_size) return;
+  spare_buffer = std::move(buffer_);
+  spare_size = buffer_size_;
 }
 
 void DumpStream::ThrowOverflow() { throw OverflowError(); }

@@ -34,6 +34,9 @@ class DumpStream {
   // Raises OverflowError when the first marker lies beyond what the
   // position holds.
   DumpStream(ByteSource& source, size_t block_size = kDumpBlockSize);
+  ~DumpStream();
+  DumpStream(const DumpStream&) = delete;
+  DumpStream& operator=(const DumpStream&) = delete;
 
   // The next field of width bytes, keeping at least keep of them; always
   // advances by width.
@@ -90,6 +93,7 @@ class DumpStream {
   }
 
   [[noreturn]] static void ThrowOverflow();
+  void TakeBuffer(size_t size);
   int32_t FindStart();
   void Hold(const char* begin, size_t size, uint64_t offset);
   bool NextBlock();
@@ -99,6 +103,7 @@ class DumpStream {
   size_t block_size_;
   // block_size_ bytes, room for a marker's start, and for a number's load
   std::unique_ptr<char[]> buffer_;
+  size_t buffer_size_ = 0;
   const char* begin_ = nullptr;  // the bytes held, from window_offset_ on
   const char* end_ = nullptr;
   uint64_t window_offset_ = 0;

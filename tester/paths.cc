@@ -5,15 +5,21 @@
 namespace tester {
 
 std::string JoinPath(const FileSystem& files, const std::string& directory, std::string_view name) {
+  std::string path;
+  AssignPath(path, files, directory, name, "");
+  return path;
+}
+
+void AssignPath(std::string& path, const FileSystem& files, const std::string& directory,
+                std::string_view name, std::string_view ending) {
   const std::string_view separator = files.Separator();
   const bool ends_with_separator =
       directory.size() >= separator.size() &&
       directory.compare(directory.size() - separator.size(), separator.size(), separator) == 0;
-  std::string path;
-  path.reserve(directory.size() + separator.size() + name.size());
-  path.append(directory);
+  path.reserve(directory.size() + separator.size() + name.size() + ending.size());
+  path.assign(directory);
   if (!ends_with_separator) path.append(separator);
-  return path.append(name);
+  path.append(name).append(ending);
 }
 
 }  // namespace tester

@@ -20,13 +20,6 @@ bool IsNameWith(std::string_view file_name, std::string_view name, std::string_v
          file_name.compare(name.size(), extension.size(), extension) == 0;
 }
 
-// path + ending, made in one allocation: a batch builds four for each test.
-std::string WithEnding(const std::string& path, std::string_view ending) {
-  std::string joined;
-  joined.reserve(path.size() + ending.size());
-  return joined.append(path).append(ending);
-}
-
 }  // namespace
 
 bool IsFileOfTest(std::string_view file_name, std::string_view listed_name) {
@@ -39,17 +32,19 @@ bool IsFileOfTest(std::string_view file_name, std::string_view listed_name) {
 
 TestFiles FilesOfTest(const FileSystem& files, const std::string& directory,
                       const std::string& listed_name) {
-  const std::string base(GetField(listed_name, 1, "."));
   TestFiles test;
-  test.name = std::string(TestName(listed_name));
-  const std::string stem = JoinPath(files, directory, test.name);
-  test.dump = WithEnding(stem, ".s.map");
-  test.report = WithEnding(stem, ".dif");
-  test.own_expectation = WithEnding(stem, ".tst");
-  test.shared_expectation = base.size() == test.name.size()
-                                ? test.own_expectation
-                                : WithEnding(JoinPath(files, directory, base), ".tst");
+  FillFilesOfTest(files, directory, listed_name, test);
   return test;
+}
+
+void FillFilesOfTest(const FileSystem& files, const std::string& directory,
+                     const std::string& listed_name, TestFiles& test) {
+  const std::string_view base = GetField(listed_name, 1, ".");
+  test.name.assign(TestName(listed_name));
+  AssignPath(test.dump, files, directory, test.name, ".s.map");
+  AssignPath(test.report, files, directory, test.name, ".dif");
+  AssignPath(test.own_expectation, files, directory, test.name, ".tst");
+  AssignPath(test.shared_expectation, files, directory, base, ".tst");
 }
 
 }  // namespace tester

@@ -33,6 +33,9 @@ bool IsFileOfTest(std::string_view file_name, std::string_view listed_name);
 // Raises as GetField does for a name too long to split.
 TestFiles FilesOfTest(const FileSystem& files, const std::string& directory,
                       const std::string& listed_name);
+// The same into test, in the room its texts already have.
+void FillFilesOfTest(const FileSystem& files, const std::string& directory,
+                     const std::string& listed_name, TestFiles& test);
 
 }  // namespace tester
 
