@@ -41,8 +41,10 @@ DumpStream::DumpStream(ByteSource& source, size_t block_size) : source_(source) 
 
 // The last stream's buffer waits for the next one: a batch of small tests
 // would otherwise take one from the allocator and give it back for each,
-// which costs more than checking the test. The bigger one is kept.
+// which costs more than checking the test. The bigger one is kept, up to
+// a size.
 namespace {
+constexpr size_t kMostKept = 64 * 1024;
 thread_local std::unique_ptr<char[]> spare_buffer;
 thread_local size_t spare_size = 0;
 }  // namespace
@@ -59,7 +61,9 @@ void DumpStream::TakeBuffer(size_t size) {
 }
 
 DumpStream::~DumpStream() {
-  if (buffer_size_ <= spare_size) return;
+  // Only a small dump's buffer is kept: with a whole block's, measured,
+  // reading big dumps took the system longer.
+  if (buffer_size_ <= spare_size || buffer_size_ > kMostKept) return;
   spare_buffer = std::move(buffer_);
   spare_size = buffer_size_;
 }
