@@ -41,6 +41,7 @@ inline std::string Shown(const CheckSays& says) {
 
 inline std::vector<std::string> Listed(const std::vector<LineWarning>& warnings) {
   std::vector<std::string> listed;
+  listed.reserve(warnings.size());
   for (const LineWarning& warning : warnings) {
     listed.push_back(std::to_string(warning.file_line) + ": " + warning.text);
   }

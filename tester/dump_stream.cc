@@ -44,7 +44,7 @@ DumpStream::DumpStream(ByteSource& source, size_t block_size) : source_(source) 
 // which costs more than checking the test. The bigger one is kept, up to
 // a size.
 namespace {
-constexpr size_t kMostKept = 64 * 1024;
+constexpr size_t kMostKept = size_t{64} << 10;
 thread_local std::unique_ptr<char[]> spare_buffer;
 thread_local size_t spare_size = 0;
 }  // namespace
