@@ -149,13 +149,16 @@ void MakeCorpusTest(const std::string& dir, int i) {
 // Tests of lines most of which are usual, as the unit tests and the
 // fuzzer of the check draw them, so that a comparison of two builds
 // reaches what takes such lines in place.
-void MakeUsualTests(const std::string& dir, int count) {
+// Tests of usual lines, one line in odd_one_in unusual.
+void MakeUsualTests(const std::string& dir, int count, uint32_t odd_one_in) {
   for (int i = 0; i < count; ++i) {
     uint32_t seed = 104729u * i + 7;
-    const tester::DumpAndExpectation test = tester::UsualAndOddLines([&seed](uint32_t below) {
-      seed = seed * 1664525u + 1013904223u;
-      return (seed >> 8) % below;
-    });
+    const tester::DumpAndExpectation test = tester::UsualAndOddLines(
+        [&seed](uint32_t below) {
+          seed = seed * 1664525u + 1013904223u;
+          return (seed >> 8) % below;
+        },
+        odd_one_in);
     WriteTest(dir, i, test.dump, test.expectation);
   }
 }
@@ -178,13 +181,15 @@ int main(int argc, char** argv) {
   } else if (kind == "corpus" && argc == 4) {
     for (int i = 0, count = std::atoi(argv[3]); i < count; ++i) MakeCorpusTest(argv[2], i);
   } else if (kind == "usual" && argc == 4) {
-    MakeUsualTests(argv[2], std::atoi(argv[3]));
+    MakeUsualTests(argv[2], std::atoi(argv[3]), 6);
+  } else if (kind == "passing" && argc == 4) {
+    MakeUsualTests(argv[2], std::atoi(argv[3]), 200);
   } else if (kind == "mixed" && argc == 4) {
     MakeMixed(argv[2], std::atoi(argv[3]));
   } else if (kind == "names" && argc == 4) {
     MakeNames(argv[2], std::atoi(argv[3]));
   } else {
-    std::fprintf(stderr, "usage: make_data dumps|lines|mixed|corpus|usual|names ...\n");
+    std::fprintf(stderr, "usage: make_data dumps|lines|mixed|corpus|usual|passing|names ...\n");
     return 2;
   }
   return 0;

@@ -4,7 +4,9 @@
 # reports, the same summary and warnings on standard error and the same JUnit
 # file (its time, timestamp and hostname attributes blanked first), byte for
 # byte, on a generated corpus of usual and odd expectations, on the mixed
-# 2,100-line tests and on tests of usual lines with odd ones among them;
+# 2,100-line tests and on tests of usual lines with odd ones among them
+# (many, and few: where most tests pass, one line judged wrongly turns a
+# verdict);
 # and the same scriptgen output, the serial script and the job list, on a
 # generated list of usual and odd names.
 # Usage: bash bench/same_results.sh REVISION [COUNT]
@@ -27,7 +29,7 @@ for tree in old new; do
   cmake --build "$work/build-$tree" -j"$(nproc)" --target tester make_data scriptgen >/dev/null
 done
 make_data=$work/build-new/bench/make_data
-for set in corpus mixed usual; do
+for set in corpus mixed usual passing; do
   mkdir -p "$work/$set"
   "$make_data" "$set" "$work/$set" "$([ "$set" = mixed ] && echo 200 || echo "$count")"
   for tree in old new; do

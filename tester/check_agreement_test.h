@@ -93,9 +93,12 @@ struct DumpAndExpectation {
 // lines ended by CR LF, LF or neither; what stands before the lines, and
 // so where they fall in 64-byte blocks, of any length; the dump perhaps
 // cut short. next(n) gives a number below n: the same numbers give the same
-// test, and zeros all usual choices.
+// test, and zeros all usual choices. One line in odd_one_in is unusual; with
+// more than one in 6, the expectation also keeps its VALOR:, its line ends
+// and its whole dump, so that most tests pass and one line judged wrongly
+// turns a verdict.
 template <typename Next>
-DumpAndExpectation UsualAndOddLines(Next next) {
+DumpAndExpectation UsualAndOddLines(Next next, uint32_t odd_one_in = 6) {
   static const char* const kTypes[] = {"INT8", "INT16", "INT32", "ASCII"};
   static const char* const kOddTypes[] = {"int8",     "Int16",     " INT32",    "INT32 ",
                                           "INT64",    "ascii[3]",  "ASCII[03]", "ASCII[0]",
@@ -105,15 +108,16 @@ DumpAndExpectation UsualAndOddLines(Next next) {
                                            "7 ",  "1.0",   "1e1", "NOCHECK", "0X",  "0x1f",
                                            "0XG", "12abc", "1,2", "7\r",     "\r7", "0X1\r"};
   static const char kTextBytes[] = "abz09,\r\n \0\xFF";
+  const bool mostly_usual = odd_one_in > 6;
   DumpAndExpectation test;
   test.dump = std::string(next(3), 'x') + "VALO";
   if (next(8) == 7) test.expectation = "\xEF\xBB\xBF";
   for (uint32_t n = next(80); n > 0; --n) test.expectation += static_cast<char>('a' + next(26));
-  if (next(4) != 3) test.expectation += "VALOR:";
+  if (next(4) != 3 || mostly_usual) test.expectation += "VALOR:";
   const char* const ending = next(3) == 2 ? "\n" : "\r\n";
   for (uint32_t lines = 1 + next(40); lines > 0; --lines) {
     const uint32_t kind = next(4);
-    const bool odd = next(6) == 5;
+    const bool odd = next(odd_one_in) == odd_one_in - 1;
     std::string type = kTypes[kind];
     uint32_t width = kind == 3 ? 1 + next(8) : 1u << kind;
     if (kind == 3) type += "[" + std::to_string(width) + "]";
@@ -121,8 +125,8 @@ DumpAndExpectation UsualAndOddLines(Next next) {
     std::string field, value;
     if (kind == 3) {
       for (uint32_t i = 0; i < width; ++i) {
-        field += next(8) == 7 ? kTextBytes[next(sizeof kTextBytes - 1)]
-                              : static_cast<char>('a' + next(26));
+        field += next(8) == 7 && !mostly_usual ? kTextBytes[next(sizeof kTextBytes - 1)]
+                                               : static_cast<char>('a' + next(26));
       }
       value = field;
     } else {
@@ -149,10 +153,12 @@ DumpAndExpectation UsualAndOddLines(Next next) {
     }
     test.dump += field;
     test.expectation += type + "," + value;
-    if (lines > 1 || next(2) == 1) test.expectation += next(16) == 15 ? "\r" : ending;
+    if (lines > 1 || next(2) == 1) {
+      test.expectation += next(16) == 15 && !mostly_usual ? "\r" : ending;
+    }
   }
   // Cut short: the last fields run past its end.
-  if (next(8) == 7) {
+  if (next(8) == 7 && !mostly_usual) {
     test.dump.resize(test.dump.size() - std::min<size_t>(test.dump.size(), next(6)));
   }
   return test;

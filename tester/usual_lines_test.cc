@@ -131,17 +131,30 @@ TEST(UsualLinesTest, CheckSaysWhatEachLineSaysWhereverTheLinesFall) {
   }
 }
 
+// Odd lines often, and rarely: where most tests pass, a line the walk
+// takes wrongly turns the test's verdict instead of hiding behind another
+// failing line.
 TEST(UsualLinesTest, CheckSaysWhatEachLineSaysOnGeneratedLines) {
-  for (uint32_t seed = 1; seed <= 3000; ++seed) {
-    uint32_t state = seed;
-    const DumpAndExpectation test = UsualAndOddLines([&state](uint32_t below) {
-      state = state * 1664525u + 1013904223u;
-      return (state >> 8) % below;
-    });
-    const CheckSays line_by_line = LineByLineCheck(test.dump, test.expectation);
-    for (const size_t block : {size_t{1}, size_t{3}, size_t{64}, kDumpBlockSize}) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", block " + std::to_string(block));
-      ASSERT_EQ(Shown(QuickCheck(test.dump, test.expectation, block)), Shown(line_by_line));
+  for (const uint32_t odd_one_in : {6u, 200u}) {
+    int passed = 0;
+    for (uint32_t seed = 1; seed <= 3000; ++seed) {
+      uint32_t state = seed;
+      const DumpAndExpectation test = UsualAndOddLines(
+          [&state](uint32_t below) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % below;
+          },
+          odd_one_in);
+      const CheckSays line_by_line = LineByLineCheck(test.dump, test.expectation);
+      passed += line_by_line.passed ? 1 : 0;
+      for (const size_t block : {size_t{1}, size_t{3}, size_t{64}, kDumpBlockSize}) {
+        SCOPED_TRACE("one odd line in " + std::to_string(odd_one_in) + ", seed " +
+                     std::to_string(seed) + ", block " + std::to_string(block));
+        ASSERT_EQ(Shown(QuickCheck(test.dump, test.expectation, block)), Shown(line_by_line));
+      }
+    }
+    if (odd_one_in > 100) {
+      EXPECT_GT(passed, 3000 / 2) << "most tests should pass";
     }
   }
 }
