@@ -48,14 +48,15 @@ inline std::vector<std::string> Listed(const std::vector<LineWarning>& warnings)
   return listed;
 }
 
-// The check as the batch runs it first, reading the dump `block` bytes at
-// a time.
-inline CheckSays QuickCheck(std::string_view dump, std::string_view expectation, size_t block) {
+// What a check says of the dump: check(source, warnings) tells whether it
+// passed, or raises.
+template <typename Check>
+CheckSays WhatItSays(std::string_view dump, Check check) {
   CheckSays says;
   std::vector<LineWarning> warnings;
   MemorySource source(dump);
   try {
-    says.passed = CheckPasses(source, expectation, &warnings, block);
+    says.passed = check(source, warnings);
   } catch (const Error& error) {
     says.error = error.description;
     says.error_line = error.file_line;
@@ -65,22 +66,20 @@ inline CheckSays QuickCheck(std::string_view dump, std::string_view expectation,
   return says;
 }
 
+// The check as the batch runs it first, reading the dump `block` bytes at
+// a time.
+inline CheckSays QuickCheck(std::string_view dump, std::string_view expectation, size_t block) {
+  return WhatItSays(dump, [&](ByteSource& source, std::vector<LineWarning>& warnings) {
+    return CheckPasses(source, expectation, &warnings, block);
+  });
+}
+
 // The same from the judgement of each line in turn.
 inline CheckSays LineByLineCheck(std::string_view dump, std::string_view expectation) {
-  CheckSays says;
-  std::vector<LineWarning> warnings;
-  MemorySource source(dump);
-  try {
-    says.passed = CheckEachLine(source, expectation, 0, [&](const LineOutcome& outcome) {
-      AddWarnings(outcome, warnings);
-    });
-  } catch (const Error& error) {
-    says.error = error.description;
-    says.error_line = error.file_line;
-    return says;
-  }
-  says.warnings = Listed(warnings);
-  return says;
+  return WhatItSays(dump, [&](ByteSource& source, std::vector<LineWarning>& warnings) {
+    return CheckEachLine(source, expectation, 0,
+                         [&](const LineOutcome& outcome) { AddWarnings(outcome, warnings); });
+  });
 }
 
 struct DumpAndExpectation {
