@@ -141,11 +141,12 @@ bool ModelCompareFile(std::string_view dump, std::string_view expectation, std::
 class ShortReadSource : public tester::MemorySource {
  public:
   ShortReadSource(std::string_view bytes, size_t most) : MemorySource(bytes), most_(most) {}
-  size_t Read(char* into, size_t room) override {
-    return MemorySource::Read(into, std::min(room, most_));
-  }
 
  private:
+  size_t ReadSome(char* into, size_t room) override {
+    return MemorySource::ReadSome(into, std::min(room, most_));
+  }
+
   size_t most_;
 };
 

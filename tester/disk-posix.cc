@@ -107,29 +107,22 @@ class PosixInputFile : public InputFile {
   int64_t Size() const override { return size_; }
   uint32_t Permissions() const override { return permissions_; }
 
-  size_t Read(char* into, size_t room) override {
+ private:
+  size_t ReadSome(char* into, size_t room) override {
     for (;;) {
       const ssize_t got = read(fd_, into, room);
-      if (got >= 0) {
-        at_ += static_cast<uint64_t>(got);
-        return static_cast<size_t>(got);
-      }
+      if (got >= 0) return static_cast<size_t>(got);
       if (errno != EINTR) throw FailedOn(words_, Phrase::kCannotRead, path_, errno);
     }
   }
 
-  // A check starts by going to the first byte: a file not read yet is there.
-  void Seek(uint64_t offset) override {
-    if (offset == at_) return;
+  void MoveTo(uint64_t offset) override {
     if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
       throw FailedOn(words_, Phrase::kCannotRead, path_, errno);
     }
-    at_ = offset;
   }
 
- private:
   int fd_;
-  uint64_t at_ = 0;
   std::string path_;
   int64_t size_;
   uint32_t permissions_;

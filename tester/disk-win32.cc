@@ -196,30 +196,25 @@ class Win32InputFile : public InputFile {
   int64_t Size() const override { return size_; }
   uint32_t Permissions() const override { return kAnyAccess; }
 
-  size_t Read(char* into, size_t room) override {
+ private:
+  size_t ReadSome(char* into, size_t room) override {
     const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(file_.get(), into, wanted, &got, nullptr)) {
       throw FailedOn(words_, Phrase::kCannotRead, path_, GetLastError());
     }
-    at_ += got;
     return static_cast<size_t>(got);
   }
 
-  // A check starts by going to the first byte: a file not read yet is there.
-  void Seek(uint64_t offset) override {
-    if (offset == at_) return;
+  void MoveTo(uint64_t offset) override {
     LARGE_INTEGER to{};
     to.QuadPart = static_cast<LONGLONG>(offset);
     if (!SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN)) {
       throw FailedOn(words_, Phrase::kCannotRead, path_, GetLastError());
     }
-    at_ = offset;
   }
 
- private:
   Handle file_;
-  uint64_t at_ = 0;
   std::string path_;
   int64_t size_;
   Words words_;

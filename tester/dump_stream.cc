@@ -20,11 +20,11 @@ constexpr int32_t kStartWithoutMarker = 4;
 
 }  // namespace
 
-size_t MemorySource::Read(char* into, size_t room) {
-  if (at_ >= bytes_.size()) return 0;
-  const size_t taken = std::min<uint64_t>(room, bytes_.size() - at_);
-  std::memcpy(into, bytes_.data() + at_, taken);
-  at_ += taken;
+size_t MemorySource::ReadSome(char* into, size_t room) {
+  const uint64_t at = position();
+  if (at >= bytes_.size()) return 0;
+  const size_t taken = std::min<uint64_t>(room, bytes_.size() - at);
+  std::memcpy(into, bytes_.data() + at, taken);
   return taken;
 }
 

@@ -57,8 +57,10 @@ std::vector<Field> StreamedFields(ByteSource& source, size_t block_size,
 class TrickleSource : public MemorySource {
  public:
   using MemorySource::MemorySource;
-  size_t Read(char* into, size_t room) override {
-    return MemorySource::Read(into, std::min<size_t>(room, 1));
+
+ private:
+  size_t ReadSome(char* into, size_t room) override {
+    return MemorySource::ReadSome(into, std::min<size_t>(room, 1));
   }
 };
 
@@ -198,21 +200,21 @@ class ZerosSource : public ByteSource {
  public:
   ZerosSource(uint64_t size, uint64_t marker_at) : size_(size), marker_at_(marker_at) {}
   int64_t Size() const override { return static_cast<int64_t>(size_); }
-  void Seek(uint64_t offset) override { at_ = offset; }
-  size_t Read(char* into, size_t room) override {
-    const size_t taken =
-        static_cast<size_t>(std::min<uint64_t>(room, size_ - std::min(at_, size_)));
+
+ private:
+  void MoveTo(uint64_t /*offset*/) override {}
+  size_t ReadSome(char* into, size_t room) override {
+    const uint64_t at = position();
+    const size_t taken = static_cast<size_t>(std::min<uint64_t>(room, size_ - std::min(at, size_)));
     std::memset(into, 0, taken);
     for (size_t i = 0; i < 4; ++i) {
       const uint64_t byte = marker_at_ + i;
-      if (byte >= at_ && byte < at_ + taken) into[byte - at_] = "VALO"[i];
+      if (byte >= at && byte < at + taken) into[byte - at] = "VALO"[i];
     }
-    at_ += taken;
     return taken;
   }
 
- private:
-  uint64_t size_, marker_at_, at_ = 0;
+  uint64_t size_, marker_at_;
 };
 
 std::string OverflowOf(const std::function<void()>& reading) {

@@ -115,20 +115,18 @@ class FakeFileSystem : public FileSystem {
       const auto found = owner_.permissions.find(path_);
       return found == owner_.permissions.end() ? kAnyAccess : found->second;
     }
-    size_t Read(char* into, size_t room) override {
-      if (owner_.too_big.count(path_)) throw std::bad_alloc();
-      const std::string& bytes = owner_.files[path_];
-      if (at_ >= bytes.size()) return 0;
-      const size_t taken = bytes.copy(into, room, at_);
-      at_ += taken;
-      return taken;
-    }
-    void Seek(uint64_t offset) override { at_ = offset; }
 
    private:
+    size_t ReadSome(char* into, size_t room) override {
+      if (owner_.too_big.count(path_)) throw std::bad_alloc();
+      const std::string& bytes = owner_.files[path_];
+      if (position() >= bytes.size()) return 0;
+      return bytes.copy(into, room, position());
+    }
+    void MoveTo(uint64_t /*offset*/) override {}
+
     FakeFileSystem& owner_;
     std::string path_;
-    uint64_t at_ = 0;
   };
 };
 
