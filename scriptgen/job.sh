@@ -51,7 +51,12 @@
 #   changed after "stamp" (written after each sync; the tools start on a
 #   later clock tick), is removed when the line ends, and a slot whose
 #   line is gone without that (a KILL) is taken first and synced, which
-#   removes what was left. A lab changed less than 3 s before a sync is
+#   removes what was left. A stat of every link cost more than the rest
+#   of the check, so where the lab's names are plain (letters, digits,
+#   . _ - :) the sync keeps the links' inode numbers and names in "links",
+#   which find reads from the folder itself; a later line whose links are
+#   still exactly those (a link replaced or renamed is not) needs no stat
+#   of them, and one whose are not leaves the slot to be synced. A lab changed less than 3 s before a sync is
 #   synced again by the next line: a change within the same tick of the
 #   lab's clock (2 s on FAT) cannot hide. A slot whose lab is gone goes
 #   with the next line that finds it free; a line that makes a slot also
@@ -171,14 +176,18 @@ count() { set -f; IFS=/; set -- $b; k=$#; unset IFS; set +f; };
 clock() { set -- $(stat -f -c %T "$w/lab/." "$w" 2>/dev/null) && [ $# = 2 ] || return 1;
   for x do case $x in ext2/ext3|xfs|btrfs|tmpfs|zfs|f2fs) ;; *) return 1;; esac; done;
   for x in "$w/lab/." "$w/stamp"; do case $(stat -c %z "$x") in *.000000000" "*) return 1;; esac; done; };
-# What is no link or was changed after the sync goes, with the outputs;
-# the slot is in step again if the links counted are the sync's.
-kept() { [ "$1" = "$k" ] && { printf "%s %s %s" "$k" "$u" "${TORV9_LAB_SKIP:-}"; echo; } >"$w/state"; };
+# The slot in step again, once its links are the sync's.
+kept() { { printf "%s %s %s" "$k" "$u" "${TORV9_LAB_SKIP:-}"; echo; } >"$w/state"; };
+# After a sync: the links as a later line's check will list them, kept
+# only where no name needs quoting (else "links" is left empty).
+listed() { L=$(LC_ALL=C find . -mindepth 1 -maxdepth 1 -regextype posix-extended \
+  -regex ".*[^A-Za-z0-9._:/-].*" -printf // -quit -o -printf "%i:%P/") || return;
+  case $L in *//*) : >"$w/links";; *) echo "L=$L" >"$w/links";; esac; };
 # Called by clean when the line did not get to empty the slot itself.
 # shellcheck disable=SC2317
 tidy() { x=$(find "$w/m" -mindepth 1 -maxdepth 1 "(" -name temp.out -o -name t.map \
   -o -name memory.dmp -o -not -type l -o -cnewer "$w/stamp" ")" \
-  "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf .) || return; kept "${#x}"; return 0; };
+  "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf .) || return; [ "${#x}" = "$k" ] && kept; return 0; };
 
 # The overlay first, unless told otherwise; links where none can be had.
 r=; out=$v/u; case ${TORV9_ISOLATION:-} in links) ;; *) private "$v/u" "$v/k" "$v/m";
@@ -192,11 +201,12 @@ if [ -z "$r" ]; then
     [ -z "$p" ] || set -- "$@" -name "$p" -o; done; unset IFS; set +f;
   # A free slot of this lab, synced unless in step; else a new folder.
   # shellcheck disable=SC1007
-  d= g= i= u= y= z=1 k=; command -v flock >/dev/null && pool;
+  d= g= i= u= y= z=1 k= slow=1; command -v flock >/dev/null && pool;
   # shellcheck disable=SC1007
   if [ -n "$g" ]; then read -r k u x <"$w/state" 2>/dev/null; case $k in [0-9]*)
     [ "$x" = "${TORV9_LAB_SKIP:-}" ] && { [ "$w/seen" -nt "$w/lab" ] || [ "$w/seen" -ot "$w/lab" ] || z=; };; esac;
     echo "pid $$" >"$w/state"; [ -z "$z" ] && [ "$u" = clock ] && i=1;
+    [ -z "$z" ] && [ -s "$w/links" ] && command . "$w/links" && slow=;
     [ -z "$z" ] || { k=; for e in assemble link simulate publish; do : >"$w/$e.err"; done;
       find "$w/m" -mindepth 1 -maxdepth 1 "(" -name temp.out -o -name t.map -o -name memory.dmp \
         -o "$@" -not -type l -o -cnewer "$w/stamp" -o -xtype l ")" \
@@ -216,18 +226,22 @@ if [ -z "$r" ]; then
     { mv -T "$w" "$tmp/torv9-slot.$h.$$" 2>/dev/null && w=$tmp/torv9-slot.$h.$$ || g=; };
   out=$w/m; steps; r=$?;
   # After good steps in a slot the dump is copied first, so that one walk
-  # checks the lab and empties the slot (a dot for every link it keeps).
+  # checks the lab and empties the slot: the lab's part, "//" (after it:
+  # -delete walks depth first), then the links it keeps.
   if [ $r = 0 ]; then
     if [ -n "$g" ]; then t=$shared/.torv9-dump.$h.$$.$s; p=;
       if [ -f memory.dmp ]; then if [ -L memory.dmp ]; then p=linked;
         else step publish cp --remove-destination "$out/memory.dmp" "$t"; p=$?; fi; fi;
       if [ -n "$i" ]; then b=; set -- "$@" -cnewer "$w/begin" -printf " %P/";
       else set -- "$@" -printf "%s %C@ %P/"; fi;
-      x=$(find -H ../lab . -maxdepth 1 -path ../lab -o -path . -o -path "./*" "(" "(" -name temp.out \
-        -o -name t.map -o -name memory.dmp -o -not -type l -o -cnewer "$w/stamp" ")" \
-        "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf . ")" -o -name temp.out -o -name t.map \
-        -o -name memory.dmp -o "$@") && d=1;
-      case $x in */*) a=${x%/*}/;; *) a=;; esac; [ -z "$d" ] || kept $((${#x} - ${#a}));
+      x=$(find -H ../lab . -maxdepth 1 -path ../lab -printf // -o -path . -o -path "./*" "(" "(" \
+        -name temp.out -o -name t.map -o -name memory.dmp -o -not -type l ${slow:+-o} ${slow:+-cnewer} \
+        ${slow:+"$w/stamp"} ")" "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf "%i:%P/" ")" \
+        -o -name temp.out -o -name t.map -o -name memory.dmp -o "$@") && d=1;
+      a=${x%%//*}; a=${a:+$a/};
+      if [ -z "$d" ]; then :; elif [ -z "$slow" ]; then [ "$x" = "$a//$L" ] && kept;
+      else set -f; IFS=/; set -- $x; c=$#; set -- $a; unset IFS; set +f;
+        [ $((c - $# - 2)) = "$k" ] && { [ -z "$z" ] || listed; } && kept; fi;
     else a=$(walk "$w/lab" "$@" -printf "%s %C@ %P/"); fi;
     if [ "$a" = "$b" ]; then :; else c=; set -f; IFS=/; for f in $a; do case /$b/ in */"$f"/*) ;;
       *) [ -n "$i" ] || f=${f#* }; c="$c ${f#* }";; esac; done; unset IFS; set +f;

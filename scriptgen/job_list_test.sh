@@ -619,13 +619,17 @@ replaced_links_are_restored() {
   shared=$(new_shared replaced)
   for how in 'rm miu.ma; echo own >miu.ma' 'ln -sf /etc/hostname miu.ma' 'mv miu.ma other.ma' 'rm miu.ma'; do
     make_simulator replacing "$how"'; exec "$REAL/torv9-simu" "$@"'
+    # In step with its links listed, the slot's check takes no stat of them.
+    run_links mul.s "$shared" || fail "before $how: status $?: $(head -n 2 "$work/links.err")"
+    in_step "$(slots)" && [ -s "$(slots)/links" ] ||
+      fail "before $how: the slot's links are not listed (the case proves nothing)"
     REAL=$toolchain TORV9_SIMU=$work/tools/replacing run_links add.s "$shared" ||
       fail "$how: status $?: $(head -n 2 "$work/links.err")"
     REAL=$toolchain TORV9_SIMU=$work/tools/checking run_links str.s "$shared" ||
       fail "after $how: status $?: $(head -n 2 "$work/links.err")"
     expect_no_leftovers
   done
-  for name in add.s str.s; do
+  for name in add.s str.s mul.s; do
     cmp -s "$shared/$name.map" "$reference/$name.map" || fail "$name.map is not the serial script's"
   done
 }
@@ -660,6 +664,32 @@ lab_changes_between_lines_are_seen() {
   in_step "$slot" || fail "a slot synced long after its lab changed is not in step"
   run_links new.s "$shared" "$work/new.jobs" && fail "new.s ran after its removal"
   rm -f "$shared/new.s.map"
+  expect_no_leftovers
+}
+
+# A slot keeps its links' names for a check without a stat only where no
+# name needs quoting; a name that does is checked the slower way, and is
+# never run as a command.
+names_that_need_quoting_are_not_listed() {
+  local shared slot odd='$(touch pwned)'
+  find "$TMPDIR" -mindepth 1 -delete
+  shared=$(new_shared quoting)
+  echo odd >"$lab/$odd"
+  touch -d "1 minute ago" "$lab"
+  run_links add.s "$shared" || fail "add.s: status $?: $(head -n 2 "$work/links.err")"
+  slot=$(slots)
+  in_step "$slot" && [ -e "$slot/links" ] && [ ! -s "$slot/links" ] ||
+    fail "a lab with '$odd': the slot's links: $(head -c 80 "$slot/links")"
+  run_links str.s "$shared" || fail "str.s: status $?: $(head -n 2 "$work/links.err")"
+  in_step "$slot" || fail "a lab with '$odd': the slot is not in step after a second line"
+  [ ! -e "$elsewhere/pwned" ] || fail "a lab file's name ran as a command"
+  rm "$lab/$odd"
+  touch -d "1 minute ago" "$lab"
+  run_links add.s "$shared" || fail "add.s again: status $?: $(head -n 2 "$work/links.err")"
+  grep -q "^L=.*:miu.ma/" "$slot/links" || fail "plain names: not listed: $(head -c 80 "$slot/links")"
+  for name in add.s str.s; do
+    cmp -s "$shared/$name.map" "$reference/$name.map" || fail "$name.map is not the serial script's"
+  done
   expect_no_leftovers
 }
 
@@ -790,6 +820,7 @@ run_case two_lines_at_once_get_two_slots
 run_case a_killed_line_is_cleaned_by_the_next
 run_case replaced_links_are_restored
 run_case lab_changes_between_lines_are_seen
+run_case names_that_need_quoting_are_not_listed
 run_case a_lab_through_a_link
 run_case gone_and_unused_slots_are_removed
 run_case without_flock_a_folder_a_line
