@@ -56,7 +56,9 @@
 #   . _ - :) the sync keeps the links' inode numbers and names in "links",
 #   which find reads from the folder itself; a later line whose links are
 #   still exactly those (a link replaced or renamed is not) needs no stat
-#   of them, and one whose are not leaves the slot to be synced. A lab changed less than 3 s before a sync is
+#   of them, and one whose are not leaves the slot to be synced. A second
+#   name for each link in "keep" holds its inode, so that a link a tool
+#   removes and makes again cannot get the old one's number. A lab changed less than 3 s before a sync is
 #   synced again by the next line: a change within the same tick of the
 #   lab's clock (2 s on FAT) cannot hide. A slot whose lab is gone goes
 #   with the next line that finds it free; a line that makes a slot also
@@ -180,9 +182,10 @@ clock() { set -- $(stat -f -c %T "$w/lab/." "$w" 2>/dev/null) && [ $# = 2 ] || r
 kept() { { printf "%s %s %s" "$k" "$u" "${TORV9_LAB_SKIP:-}"; echo; } >"$w/state"; };
 # After a sync: the links as a later line's check will list them, kept
 # only where no name needs quoting (else "links" is left empty).
-listed() { L=$(LC_ALL=C find . -mindepth 1 -maxdepth 1 -regextype posix-extended \
-  -regex ".*[^A-Za-z0-9._:/-].*" -printf // -quit -o -printf "%i:%P/") || return;
-  case $L in *//*) : >"$w/links";; *) echo "L=$L" >"$w/links";; esac; };
+listed() { : >"$w/links"; [ -n "$K" ] || return 0;
+  L=$(LC_ALL=C find . -mindepth 1 -maxdepth 1 -regextype posix-extended \
+    -regex ".*[^A-Za-z0-9._:/-].*" -printf // -quit -o -printf "%i:%P/") || return 0;
+  case $L in *//*) ;; *) echo "L=$L" >"$w/links";; esac; };
 # Called by clean when the line did not get to empty the slot itself.
 # shellcheck disable=SC2317
 tidy() { x=$(find "$w/m" -mindepth 1 -maxdepth 1 "(" -name temp.out -o -name t.map \
@@ -201,7 +204,7 @@ if [ -z "$r" ]; then
     [ -z "$p" ] || set -- "$@" -name "$p" -o; done; unset IFS; set +f;
   # A free slot of this lab, synced unless in step; else a new folder.
   # shellcheck disable=SC1007
-  d= g= i= u= y= z=1 k= slow=1; command -v flock >/dev/null && pool;
+  d= g= i= u= y= z=1 k= K= slow=1; command -v flock >/dev/null && pool;
   # shellcheck disable=SC1007
   if [ -n "$g" ]; then read -r k u x <"$w/state" 2>/dev/null; case $k in [0-9]*)
     [ "$x" = "${TORV9_LAB_SKIP:-}" ] && { [ "$w/seen" -nt "$w/lab" ] || [ "$w/seen" -ot "$w/lab" ] || z=; };; esac;
@@ -217,6 +220,9 @@ if [ -z "$r" ]; then
   [ -z "$g" ] || [ -z "$z" ] || touch -r "$w/lab" "$w/seen";
   [ -z "$z" ] || walk ../lab "$@" -print0 | xargs -0 -r sh -c "$j" "$n" "$j" "$lab" ln ||
     { say setup "cannot link the lab files"; quit 1; };
+  # Each link held by a second name, before the stamp (a link counts as changed after it).
+  [ -z "$g" ] || [ -z "$z" ] || { { [ -d "$w/keep" ] || mkdir "$w/keep"; } &&
+    find . -mindepth 1 -maxdepth 1 -type l -links 1 -exec ln -P -f -t "$w/keep" -- {} + && K=1; };
   if [ -n "$i" ]; then : >"$w/begin"; until [ "$w/probe" -nt "$w/begin" ]; do : >"$w/probe" || break; done;
   else b=$(walk ../lab "$@" -printf "%s %C@ %P/") || { say setup "cannot link the lab files"; quit 1; }; fi;
   [ -z "$g" ] || [ -z "$z" ] || { : >"$w/stamp"; until [ "$w/probe" -nt "$w/stamp" ]; do : >"$w/probe" || break; done;

@@ -99,7 +99,7 @@ expect_slots_hold_links() {  # temporary folder
     for file in "$entry"/* "$entry"/m/* "$entry"/m/.[!.]*; do
       [ -e "$file" ] || [ -L "$file" ] || continue
       case ${file#"$entry/"} in
-        lab | m | state | seen | stamp | begin | probe | links) ;;
+        lab | m | state | seen | stamp | begin | probe | links | keep) ;;
         assemble.err | link.err | simulate.err | publish.err)
           [ ! -s "$file" ] || fail "$slot: ${file##*/} keeps messages: $(head -c 80 "$file")" ;;
         m/temp.out | m/t.map | m/memory.dmp) fail "$slot: m/${file##*/} left" ;;

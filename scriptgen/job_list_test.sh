@@ -610,14 +610,22 @@ rm miu.ma; echo "a tool'"'"'s own" >miu.ma; : >"$LITTERED"; exec sleep 30'
 }
 
 # Tools that replace the link to miu.ma in their folder (by a file, by a
-# link elsewhere, by renaming it, by removing it) leave the lab as it was,
+# link elsewhere, by renaming it, by removing it, by removing it and making
+# a link of that name elsewhere) leave the lab as it was,
 # so the line publishes; the next line sees the lab's miu.ma again.
 replaced_links_are_restored() {
   make_checking_simulator
   local shared how
+  # A link removed and made again elsewhere, given the old inode number
+  # where the file system hands it out again (ext4 does at once).
+  local same_inode='i=$(stat -c %i miu.ma); rm miu.ma
+for k in $(seq 40); do ln -s /etc/hostname x$k
+  if [ "$(stat -c %i x$k)" = "$i" ]; then mv x$k miu.ma; break; fi; done
+rm -f x[0-9]*; [ -L miu.ma ] || ln -s /etc/hostname miu.ma'
   touch -d "1 minute ago" "$lab"
   shared=$(new_shared replaced)
-  for how in 'rm miu.ma; echo own >miu.ma' 'ln -sf /etc/hostname miu.ma' 'mv miu.ma other.ma' 'rm miu.ma'; do
+  for how in 'rm miu.ma; echo own >miu.ma' 'ln -sf /etc/hostname miu.ma' 'mv miu.ma other.ma' 'rm miu.ma' \
+    "$same_inode"; do
     make_simulator replacing "$how"'; exec "$REAL/torv9-simu" "$@"'
     # In step with its links listed, the slot's check takes no stat of them.
     run_links mul.s "$shared" || fail "before $how: status $?: $(head -n 2 "$work/links.err")"
