@@ -128,7 +128,8 @@ overhead() {  # label, job list
     "$1" "$(per_test "$took")" "$(per_test "($took - $serial)")"
 }
 # The lines' temporary folders (under links, the slots they keep for later
-# lines) in folders of the benchmark's own, removed with it.
+# lines) in folders of the benchmark's own, removed with it, one a row:
+# a revision's lines must not find the slots another one left.
 mkdir "$work/tmp"
 tmp_fs=$(df --output=fstype "$work/tmp" | tail -n 1)
 if [ -n "${BENCH_BEFORE:-}" ]; then
@@ -140,14 +141,17 @@ if [ -n "${BENCH_BEFORE:-}" ]; then
   (cd "$lab" && "$before/build/scriptgen/scriptgen" --job-list) <"$work/names" >"$work/before.txt"
   # Its links, as the label says: since 1.4.0 a line takes the overlay
   # where it can, unless told otherwise (1.3.0 ignores the variable).
-  TMPDIR=$work/tmp TORV9_ISOLATION=links overhead "$BENCH_BEFORE, TMPDIR $tmp_fs, links" "$work/before.txt"
+  mkdir "$work/tmp/before"
+  TMPDIR=$work/tmp/before TORV9_ISOLATION=links overhead "$BENCH_BEFORE, TMPDIR $tmp_fs, links" "$work/before.txt"
 fi
 for mode in overlay links; do
-  TMPDIR=$work/tmp TORV9_ISOLATION=$mode overhead "TMPDIR $tmp_fs, $mode" "$work/jobs.txt"
+  mkdir "$work/tmp/$mode"
+  TMPDIR=$work/tmp/$mode TORV9_ISOLATION=$mode overhead "TMPDIR $tmp_fs, $mode" "$work/jobs.txt"
 done
 if [ -d /dev/shm ]; then
   shm=$(mktemp -d /dev/shm/chain.XXXXXX)
   for mode in overlay links; do
-    TMPDIR=$shm TORV9_ISOLATION=$mode overhead "TMPDIR /dev/shm (tmpfs), $mode" "$work/jobs.txt"
+    mkdir "$shm/$mode"
+    TMPDIR=$shm/$mode TORV9_ISOLATION=$mode overhead "TMPDIR /dev/shm (tmpfs), $mode" "$work/jobs.txt"
   done
 fi

@@ -202,6 +202,9 @@ if [ -z "$r" ]; then
   [ -z "$w" ] || { sure rm -rf "$w"; w=; };
   j=$1; set -f; set --; IFS=:; for p in ${TORV9_LAB_SKIP:-}; do
     [ -z "$p" ] || set -- "$@" -name "$p" -o; done; unset IFS; set +f;
+  # The end walk matches names byte by byte (a locale's wide matching was a
+  # fifth of its time), the same unless a skip holds a ? or a [.
+  case ${TORV9_LAB_SKIP:-} in *[?[]*) C=${LC_ALL:-};; *) C=C;; esac;
   # A free slot of this lab, synced unless in step; else a new folder.
   # shellcheck disable=SC1007
   d= g= i= u= y= z=1 k= K= slow=1; command -v flock >/dev/null && pool;
@@ -240,7 +243,7 @@ if [ -z "$r" ]; then
         else step publish cp --remove-destination "$out/memory.dmp" "$t"; p=$?; fi; fi;
       if [ -n "$i" ]; then b=; set -- "$@" -cnewer "$w/begin" -printf " %P/";
       else set -- "$@" -printf "%s %C@ %P/"; fi;
-      x=$(find -H ../lab . -maxdepth 1 -path ../lab -printf // -o -path . -o -path "./*" "(" "(" \
+      x=$(LC_ALL=$C find -H ../lab . -maxdepth 1 -path ../lab -printf // -o -path . -o -path "./*" "(" "(" \
         -name temp.out -o -name t.map -o -name memory.dmp -o -not -type l ${slow:+-o} ${slow:+-cnewer} \
         ${slow:+"$w/stamp"} ")" "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf "%i:%P/" ")" \
         -o -name temp.out -o -name t.map -o -name memory.dmp -o "$@") && d=1;

@@ -404,6 +404,7 @@ engine_files_in_the_lab_under_links() {
 #!/bin/sh
 echo "$PWD" >>"$LAB/jobs.log"
 mkdir -p "$LAB/jobs.txt.77" && echo "$PWD" >>"$LAB/jobs.txt.77/add.s.log"
+[ -z "${EXTRA:-}" ] || echo "$PWD" >>"$LAB/$EXTRA"
 if [ -e jobs.log ] || [ -e jobs.txt.77 ]; then echo linked >>"$SEEN"; fi
 exec "$REAL/torv9-simu" "$@"
 EOF2
@@ -417,6 +418,13 @@ EOF2
   [ "$status" = 0 ] || fail "skipped names failed the line ($status): $(head -n 2 "$work/skip.err")"
   cmp -s "$shared/add.s.map" "$reference/add.s.map" || fail "skipped names: add.s.map is not the serial script's"
   [ ! -e "$work/seen" ] || fail "a skipped name was linked into the private folder"
+  # A ? stands for one character of the user's locale, as in the shell.
+  rm -f "$shared/add.s.map"
+  (cd "$elsewhere" && LC_ALL=C.UTF-8 EXTRA=registro-ñ.log LAB=$lab REAL=$toolchain SEEN=$work/seen \
+    TORV9_SHARED=$shared TORV9_SIMU=$work/tools/engine-writes TORV9_ISOLATION=links \
+    TORV9_LAB_SKIP='jobs.log:registro-?.log' sh -c "$line") >/dev/null 2>"$work/skip.err" ||
+    fail "a skip with a ? in C.UTF-8 failed the line: $(head -n 2 "$work/skip.err")"
+  rm -f "$lab/registro-ñ.log"
   # Without them the check still catches the same writes.
   rm -f "$shared/add.s.map"
   (cd "$elsewhere" && LAB=$lab REAL=$toolchain SEEN=$work/seen TORV9_SHARED=$shared \
