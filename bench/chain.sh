@@ -16,6 +16,7 @@
 #   stand-ins), without the cost a line adds
 #   BENCH_KITS=none: only the cost a line adds
 #   BENCH_BEFORE=REVISION: that revision's scriptgen is measured too
+#   BENCH_ROUNDS=N: rounds of the cost a line adds (default 7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -97,14 +98,11 @@ for kit in ${BENCH_KITS:-sleep cpu stand-ins}; do
 done
 
 case ${BENCH_KITS:-} in ""|none) ;; *) exit 0 ;; esac
+rounds=${BENCH_ROUNDS:-7}
 echo
-echo "== what the job list adds to a test: tools that take no time, the fastest of 5 runs"
+echo "== what the job list adds to a test: tools that take no time, the fastest of"
+echo "   $rounds rounds in which every row runs once, in turn (the machine's speed drifts)"
 per_test() { echo "$1 * 1000 / $tests" | bc -l; }
-fastest5() {  # command... -> the fewest seconds of 5 runs (the machine is shared)
-  local runs=() _
-  for _ in 1 2 3 4 5; do runs+=("$(seconds "$@")"); done
-  printf '%s\n' "${runs[@]}" | sort -g | head -n 1
-}
 # The serial script as run-chain.sh writes it, run by sh in the lab; the
 # lines run one after another by sh, as xargs runs them, so that no
 # engine's own work between jobs is counted.
@@ -114,19 +112,14 @@ cat >"$work/one-by-one.sh" <<'END'
 while IFS= read -r line; do sh -c "$line"; done <"$1"
 END
 export PATH="$work/instant:$PATH" TORV9_SIMU=$work/instant/torv9-simu TORV9_SHARED=$shared
-serial=$(cd "$lab" && fastest5 sh run-here.sh)
 rm -f "$lab"/{temp.out,t.map,memory.dmp}
-echo "(a lab of $(find "$lab" -mindepth 1 -maxdepth 1 | wc -l) files; the serial script: $(per_test "$serial" | xargs printf '%.1f') ms a test)"
+lab_size=$(find "$lab" -mindepth 1 -maxdepth 1 | wc -l)
 # A line isolates its test by an overlay of the lab where a user and mount
 # namespace can be had, else by links to every lab file, checked for
 # changes before publishing: the links' cost follows the lab's size and
-# the private folder's file system.
-overhead() {  # label, job list
-  local took
-  took=$(fastest5 bash "$work/one-by-one.sh" "$2")
-  printf '%-44s %6.1f ms a test, %6.1f ms above the script\n' \
-    "$1" "$(per_test "$took")" "$(per_test "($took - $serial)")"
-}
+# the private folder's file system. Rows: label, TMPDIR, mode, job list.
+labels=() tmpdirs=() modes=() lists=()
+row() { labels+=("$1") tmpdirs+=("$2") modes+=("$3") lists+=("$4"); mkdir -p "$2"; }
 # The lines' temporary folders (under links, the slots they keep for later
 # lines) in folders of the benchmark's own, removed with it, one a row:
 # a revision's lines must not find the slots another one left.
@@ -141,17 +134,28 @@ if [ -n "${BENCH_BEFORE:-}" ]; then
   (cd "$lab" && "$before/build/scriptgen/scriptgen" --job-list) <"$work/names" >"$work/before.txt"
   # Its links, as the label says: since 1.4.0 a line takes the overlay
   # where it can, unless told otherwise (1.3.0 ignores the variable).
-  mkdir "$work/tmp/before"
-  TMPDIR=$work/tmp/before TORV9_ISOLATION=links overhead "$BENCH_BEFORE, TMPDIR $tmp_fs, links" "$work/before.txt"
+  row "$BENCH_BEFORE, TMPDIR $tmp_fs, links" "$work/tmp/before" links "$work/before.txt"
 fi
-for mode in overlay links; do
-  mkdir "$work/tmp/$mode"
-  TMPDIR=$work/tmp/$mode TORV9_ISOLATION=$mode overhead "TMPDIR $tmp_fs, $mode" "$work/jobs.txt"
-done
+for mode in overlay links; do row "TMPDIR $tmp_fs, $mode" "$work/tmp/$mode" $mode "$work/jobs.txt"; done
 if [ -d /dev/shm ]; then
   shm=$(mktemp -d /dev/shm/chain.XXXXXX)
   for mode in overlay links; do
-    mkdir "$shm/$mode"
-    TMPDIR=$shm/$mode TORV9_ISOLATION=$mode overhead "TMPDIR /dev/shm (tmpfs), $mode" "$work/jobs.txt"
+    row "TMPDIR /dev/shm (tmpfs), $mode" "$shm/$mode" $mode "$work/jobs.txt"
   done
 fi
+serial=""
+fastest=()
+for ((round = 1; round <= rounds; round++)); do
+  took=$(cd "$lab" && seconds sh run-here.sh)
+  if [ -z "$serial" ] || (($(echo "$took < $serial" | bc -l))); then serial=$took; fi
+  for i in "${!labels[@]}"; do
+    took=$(TMPDIR=${tmpdirs[i]} TORV9_ISOLATION=${modes[i]} seconds bash "$work/one-by-one.sh" "${lists[i]}")
+    if [ -z "${fastest[i]:-}" ] || (($(echo "$took < ${fastest[i]}" | bc -l))); then fastest[i]=$took; fi
+  done
+done
+rm -f "$lab"/{temp.out,t.map,memory.dmp}
+echo "(a lab of $lab_size files; the serial script: $(per_test "$serial" | xargs printf '%.1f') ms a test)"
+for i in "${!labels[@]}"; do
+  printf '%-44s %6.1f ms a test, %6.1f ms above the script\n' \
+    "${labels[i]}" "$(per_test "${fastest[i]}")" "$(per_test "(${fastest[i]} - $serial)")"
+done
