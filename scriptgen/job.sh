@@ -183,14 +183,15 @@ kept() { { printf "%s %s %s" "$k" "$u" "${TORV9_LAB_SKIP:-}"; echo; } >"$w/state
 # After a sync: the links as a later line's check will list them, kept
 # only where no name needs quoting (else "links" is left empty).
 listed() { : >"$w/links"; [ -n "$K" ] || return 0;
-  L=$(LC_ALL=C find . -mindepth 1 -maxdepth 1 -regextype posix-extended \
-    -regex ".*[^A-Za-z0-9._:/-].*" -printf // -quit -o -printf "%i:%P/") || return 0;
+  L=$(LC_ALL=C find "$w/m" -mindepth 1 -maxdepth 1 -regextype posix-extended \
+    -regex ".*/[^/]*[^A-Za-z0-9._:/-][^/]*" -printf // -quit -o -printf "%i:%P/") || return 0;
   case $L in *//*) ;; *) echo "L=$L" >"$w/links";; esac; };
 # Called by clean when the line did not get to empty the slot itself.
 # shellcheck disable=SC2317
 tidy() { x=$(find "$w/m" -mindepth 1 -maxdepth 1 "(" -name temp.out -o -name t.map \
   -o -name memory.dmp -o -not -type l -o -cnewer "$w/stamp" ")" \
-  "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf .) || return; [ "${#x}" = "$k" ] && kept; return 0; };
+  "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf .) || return;
+  [ "${#x}" = "$k" ] && { [ -z "$z" ] || listed; } && kept; return 0; };
 
 # The overlay first, unless told otherwise; links where none can be had.
 r=; out=$v/u; case ${TORV9_ISOLATION:-} in links) ;; *) private "$v/u" "$v/k" "$v/m";
@@ -212,7 +213,9 @@ if [ -z "$r" ]; then
   if [ -n "$g" ]; then read -r k u x <"$w/state" 2>/dev/null; case $k in [0-9]*)
     [ "$x" = "${TORV9_LAB_SKIP:-}" ] && { [ "$w/seen" -nt "$w/lab" ] || [ "$w/seen" -ot "$w/lab" ] || z=; };; esac;
     echo "pid $$" >"$w/state"; [ -z "$z" ] && [ "$u" = clock ] && i=1;
-    [ -z "$z" ] && [ -s "$w/links" ] && command . "$w/links" && slow=;
+    # The listing holds only if written after the last sync (a sync whose
+    # line failed, or an older release's, leaves one from before).
+    [ -z "$z" ] && [ -s "$w/links" ] && [ "$w/links" -nt "$w/stamp" ] && command . "$w/links" && slow=;
     [ -z "$z" ] || { k=; for e in assemble link simulate publish; do : >"$w/$e.err"; done;
       find "$w/m" -mindepth 1 -maxdepth 1 "(" -name temp.out -o -name t.map -o -name memory.dmp \
         -o "$@" -not -type l -o -cnewer "$w/stamp" -o -xtype l ")" \
@@ -223,8 +226,10 @@ if [ -z "$r" ]; then
   [ -z "$g" ] || [ -z "$z" ] || touch -r "$w/lab" "$w/seen";
   [ -z "$z" ] || walk ../lab "$@" -print0 | xargs -0 -r sh -c "$j" "$n" "$j" "$lab" ln ||
     { say setup "cannot link the lab files"; quit 1; };
-  # Each link held by a second name, before the stamp (a link counts as changed after it).
+  # Each link held by a second name, before the stamp (a link counts as
+  # changed after it); the names of files gone from the lab go.
   [ -z "$g" ] || [ -z "$z" ] || { { [ -d "$w/keep" ] || mkdir "$w/keep"; } &&
+    find "$w/keep" -mindepth 1 -maxdepth 1 -xtype l -delete &&
     find . -mindepth 1 -maxdepth 1 -type l -links 1 -exec ln -P -f -t "$w/keep" -- {} + && K=1; };
   if [ -n "$i" ]; then : >"$w/begin"; until [ "$w/probe" -nt "$w/begin" ]; do : >"$w/probe" || break; done;
   else b=$(walk ../lab "$@" -printf "%s %C@ %P/") || { say setup "cannot link the lab files"; quit 1; }; fi;

@@ -709,6 +709,38 @@ names_that_need_quoting_are_not_listed() {
   expect_no_leftovers
 }
 
+# A line that syncs its slot and then fails leaves the slot listed anew
+# (or not at all): a later tool that removes the link the sync added is
+# seen, and the next line finds the lab's file again.
+a_failed_sync_leaves_no_old_listing() {
+  make_simulator removing 'rm -f extra.inc; exec "$REAL/torv9-simu" "$@"'
+  make_simulator seeing '[ -L extra.inc ] || { echo "no extra.inc" >&2; exit 9; }
+exec "$REAL/torv9-simu" "$@"'
+  local shared slot
+  find "$TMPDIR" -mindepth 1 -delete
+  shared=$(new_shared failed-sync)
+  touch -d "1 minute ago" "$lab"
+  run_links add.s "$shared" || fail "add.s: status $?: $(head -n 2 "$work/links.err")"
+  slot=$(slots)
+  echo extra >"$lab/extra.inc"
+  touch -d "1 minute ago" "$lab"
+  run_links div.s "$shared" && fail "div.s passed (the case proves nothing)"
+  in_step "$slot" || fail "the slot is not in step after a failed line that synced it"
+  REAL=$toolchain TORV9_SIMU=$work/tools/removing run_links add.s "$shared" ||
+    fail "a tool removing extra.inc: status $?: $(head -n 2 "$work/links.err")"
+  REAL=$toolchain TORV9_SIMU=$work/tools/seeing run_links str.s "$shared" ||
+    fail "the next line: status $?: $(head -n 2 "$work/links.err")"
+  rm "$lab/extra.inc"
+  touch -d "1 minute ago" "$lab"
+  run_links add.s "$shared" || fail "add.s after the removal: status $?"
+  [ ! -L "$slot/keep/extra.inc" ] || fail "the slot still keeps a name gone from the lab"
+  for name in add.s str.s; do
+    cmp -s "$shared/$name.map" "$reference/$name.map" || fail "$name.map is not the serial script's"
+  done
+  rm -f "$shared/div.s.map"
+  expect_no_leftovers
+}
+
 # A lab reached through a symbolic link ($PWD there): its files are linked.
 a_lab_through_a_link() {
   local shared mode
@@ -837,6 +869,7 @@ run_case a_killed_line_is_cleaned_by_the_next
 run_case replaced_links_are_restored
 run_case lab_changes_between_lines_are_seen
 run_case names_that_need_quoting_are_not_listed
+run_case a_failed_sync_leaves_no_old_listing
 run_case a_lab_through_a_link
 run_case gone_and_unused_slots_are_removed
 run_case without_flock_a_folder_a_line
