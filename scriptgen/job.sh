@@ -248,7 +248,10 @@ if [ -z "$r" ]; then
         else step publish cp --remove-destination "$out/memory.dmp" "$t"; p=$?; fi; fi;
       if [ -n "$i" ]; then b=; set -- "$@" -cnewer "$w/begin" -printf " %P/";
       else set -- "$@" -printf "%s %C@ %P/"; fi;
-      x=$(LC_ALL=$C find -H ../lab . -maxdepth 1 -path ../lab -printf // -o -path . -o -path "./*" "(" "(" \
+      # In the clock's way a lab folder changed during the steps (a file
+      # removed or renamed) shows as an entry " ".
+      x=$(LC_ALL=$C find -H ../lab . -maxdepth 1 -path ../lab ${i:+-cnewer} ${i:+"$w/begin"} ${i:+-printf} \
+        ${i:+" /"} -printf // -o -path ../lab -printf // -o -path . -o -path "./*" "(" "(" \
         -name temp.out -o -name t.map -o -name memory.dmp -o -not -type l ${slow:+-o} ${slow:+-cnewer} \
         ${slow:+"$w/stamp"} ")" "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf "%i:%P/" ")" \
         -o -name temp.out -o -name t.map -o -name memory.dmp -o "$@") && d=1;
@@ -257,9 +260,14 @@ if [ -z "$r" ]; then
       else set -f; IFS=/; set -- $x; c=$#; set -- $a; unset IFS; set +f;
         [ $((c - $# - 2)) = "$k" ] && { [ -z "$z" ] || listed; } && kept; fi;
     else a=$(walk "$w/lab" "$@" -printf "%s %C@ %P/"); fi;
-    if [ "$a" = "$b" ]; then :; else c=; set -f; IFS=/; for f in $a; do case /$b/ in */"$f"/*) ;;
-      *) [ -n "$i" ] || f=${f#* }; c="$c ${f#* }";; esac; done; unset IFS; set +f;
-      say publish "lab files changed during the job, through its links:$c"; quit 1; fi;
+    # Named: files new or changed, then files gone (in the clock's way, the
+    # links left without their file).
+    if [ "$a" = "$b" ]; then :; else c=; E=; set -f; IFS=/; for f in $a; do if [ "$f" = " " ]; then E=1;
+      else case /$b/ in */"$f"/*) ;; *) [ -n "$i" ] || f=${f#* }; c="$c ${f#* }";; esac; fi; done;
+      for f in $b; do case /$a/ in */"$f"/*) ;; *) f=${f#* }; f=${f#* };
+        case "$c " in *" $f "*) ;; *) c="$c $f";; esac;; esac; done; unset IFS; set +f;
+      [ -z "$E" ] || c="$c$(find . -mindepth 1 -maxdepth 1 -xtype l -printf " %P")";
+      [ -z "$c" ] || { say publish "lab files changed during the job, through its links:$c"; quit 1; }; fi;
     [ -z "$g" ] || case $p in linked) say publish "memory.dmp is a link into the lab"; quit 1;;
       "") say simulate "no memory.dmp was left"; quit 1;; 0) step publish mv -f "$t" "$dump" || quit $?;
       t=; quit 0;; *) quit $p;; esac; fi; cd /; fi;

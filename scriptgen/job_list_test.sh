@@ -741,6 +741,32 @@ exec "$REAL/torv9-simu" "$@"'
   expect_no_leftovers
 }
 
+# A tool that removes a lab file through the slot's link to the lab fails
+# its line, naming the file, whichever way the line checks the lab: by
+# change times (a slot in step) or by listings (a line that syncs).
+removed_lab_files_are_named() {
+  make_simulator removing-lab 'rm "$LAB/gone.inc"; exec "$REAL/torv9-simu" "$@"'
+  local shared way
+  shared=$(new_shared removed)
+  for way in clock walk; do
+    echo gone >"$lab/gone.inc"
+    touch -d "1 minute ago" "$lab"
+    if [ $way = clock ]; then
+      run_links add.s "$shared" || fail "clock: add.s: status $?: $(head -n 2 "$work/links.err")"
+      grep -q "^[0-9]* clock" "$(slots | head -n 1)/state" ||
+        fail "clock: the slot does not check by change times (the case proves nothing)"
+    fi
+    LAB=$lab REAL=$toolchain TORV9_SIMU=$work/tools/removing-lab run_links add.s "$shared" &&
+      fail "$way: a line whose tool removed a lab file passed"
+    grep -q "add.s: publish: lab files changed during the job, through its links:.* gone.inc" \
+      "$work/links.err" || fail "$way: the removed file is not named: $(head -n 2 "$work/links.err")"
+  done
+  touch -d "1 minute ago" "$lab"
+  run_links add.s "$shared" || fail "add.s after: status $?: $(head -n 2 "$work/links.err")"
+  cmp -s "$shared/add.s.map" "$reference/add.s.map" || fail "add.s.map is not the serial script's"
+  expect_no_leftovers
+}
+
 # A lab reached through a symbolic link ($PWD there): its files are linked.
 a_lab_through_a_link() {
   local shared mode
@@ -870,6 +896,7 @@ run_case replaced_links_are_restored
 run_case lab_changes_between_lines_are_seen
 run_case names_that_need_quoting_are_not_listed
 run_case a_failed_sync_leaves_no_old_listing
+run_case removed_lab_files_are_named
 run_case a_lab_through_a_link
 run_case gone_and_unused_slots_are_removed
 run_case without_flock_a_folder_a_line
