@@ -47,18 +47,20 @@
 #   skips; a sync drops the links to names gone or skipped and adds the
 #   missing ones (the line called again with "ln"), never all of them.
 #   A line that takes a slot writes its own pid in "state"; the count comes
-#   back only once the tools' traces are gone: what is no link, or was
-#   changed after "stamp" (written after each sync; the tools start on a
-#   later clock tick), is removed when the line ends, and a slot whose
-#   line is gone without that (a KILL) is taken first and synced, which
-#   removes what was left. A stat of every link cost more than the rest
-#   of the check, so where the lab's names are plain (letters, digits,
-#   . _ - :) the sync keeps the links' inode numbers and names in "links",
-#   which find reads from the folder itself; a later line whose links are
-#   still exactly those (a link replaced or renamed is not) needs no stat
-#   of them, and one whose are not leaves the slot to be synced. A second
-#   name for each link in "keep" holds its inode, so that a link a tool
-#   removes and makes again cannot get the old one's number. A lab changed less than 3 s before a sync is
+#   back only once the tools' traces are gone: what is no link is removed
+#   when the line ends, and so is what was changed after "stamp" (written
+#   after each sync; the tools start on a later clock tick), by the line
+#   that synced or by the next sync; a slot whose line is gone without
+#   that (a KILL) is taken first and synced, which removes what was left.
+#   A stat of every link cost more than the rest of the check, so where
+#   the lab's names are plain (letters, digits, . _ - :) the sync keeps
+#   the links' inode numbers and names in "links", which find reads from
+#   the folder itself; a later line whose links are still exactly those
+#   (a link replaced or renamed is not) needs no stat of them, and one
+#   whose are not leaves the slot to the next line's sync. A second name
+#   for each link in "keep" holds its inode, so that a link a tool removes
+#   and makes again cannot get the old one's number; keep also names the
+#   lab files of the last sync. A lab changed less than 3 s before a sync is
 #   synced again by the next line: a change within the same tick of the
 #   lab's clock (2 s on FAT) cannot hide. A slot whose lab is gone goes
 #   with the next line that finds it free; a line that makes a slot also
@@ -182,10 +184,19 @@ clock() { set -- $(stat -f -c %T "$w/lab/." "$w" 2>/dev/null) && [ $# = 2 ] || r
 kept() { { printf "%s %s %s" "$k" "$u" "${TORV9_LAB_SKIP:-}"; echo; } >"$w/state"; };
 # After a sync: the links as a later line's check will list them, kept
 # only where no name needs quoting (else "links" is left empty).
+# Given "walked", the listing must be the one the end walk saw.
 listed() { : >"$w/links"; [ -n "$K" ] || return 0;
   L=$(LC_ALL=C find "$w/m" -mindepth 1 -maxdepth 1 -regextype posix-extended \
     -regex ".*/[^/]*[^A-Za-z0-9._:/-][^/]*" -printf // -quit -o -printf "%i:%P/") || return 0;
-  case $L in *//*) ;; *) echo "L=$L" >"$w/links";; esac; };
+  case $L in *//*) return 0;; esac; [ -z "$1" ] || [ "$x" = "$a//$L" ] || return 1;
+  echo "L=$L" >"$w/links"; };
+# The lab folder changed during the steps: the files of the last sync
+# (keep's names; the links', in a slot an older release synced) that are
+# no longer in the lab, as a link or anything else, were removed.
+gone() { if [ -d "$w/keep" ]; then y=$w/keep; else y=.; fi;
+  y=$(find "$y" -mindepth 1 -maxdepth 1 -printf "%P/") || return; set -f; IFS=/;
+  for f in $y; do [ -L "../lab/$f" ] || [ -e "../lab/$f" ] || case "$c " in *" $f "*) ;;
+    *) c="$c $f";; esac; done; unset IFS; set +f; };
 # Called by clean when the line did not get to empty the slot itself.
 # shellcheck disable=SC2317
 tidy() { x=$(find "$w/m" -mindepth 1 -maxdepth 1 "(" -name temp.out -o -name t.map \
@@ -255,10 +266,11 @@ if [ -z "$r" ]; then
         -name temp.out -o -name t.map -o -name memory.dmp -o -not -type l ${slow:+-o} ${slow:+-cnewer} \
         ${slow:+"$w/stamp"} ")" "(" -type d -exec rm -rf {} + -o -delete ")" -o -printf "%i:%P/" ")" \
         -o -name temp.out -o -name t.map -o -name memory.dmp -o "$@") && d=1;
+      case $x in *//*) ;; *) say publish "the lab files could not be checked"; quit 1;; esac;
       a=${x%%//*}; a=${a:+$a/};
       if [ -z "$d" ]; then :; elif [ -z "$slow" ]; then [ "$x" = "$a//$L" ] && kept;
       else set -f; IFS=/; set -- $x; c=$#; set -- $a; unset IFS; set +f;
-        [ $((c - $# - 2)) = "$k" ] && { [ -z "$z" ] || listed; } && kept; fi;
+        [ $((c - $# - 2)) = "$k" ] && { [ -z "$z" ] || listed walked; } && kept; fi;
     else a=$(walk "$w/lab" "$@" -printf "%s %C@ %P/"); fi;
     # Named: files new or changed, then files gone (in the clock's way, the
     # links left without their file).
@@ -266,7 +278,7 @@ if [ -z "$r" ]; then
       else case /$b/ in */"$f"/*) ;; *) [ -n "$i" ] || f=${f#* }; c="$c ${f#* }";; esac; fi; done;
       for f in $b; do case /$a/ in */"$f"/*) ;; *) f=${f#* }; f=${f#* };
         case "$c " in *" $f "*) ;; *) c="$c $f";; esac;; esac; done; unset IFS; set +f;
-      [ -z "$E" ] || c="$c$(find . -mindepth 1 -maxdepth 1 -xtype l -printf " %P")";
+      [ -z "$E" ] || gone;
       [ -z "$c" ] || { say publish "lab files changed during the job, through its links:$c"; quit 1; }; fi;
     [ -z "$g" ] || case $p in linked) say publish "memory.dmp is a link into the lab"; quit 1;;
       "") say simulate "no memory.dmp was left"; quit 1;; 0) step publish mv -f "$t" "$dump" || quit $?;

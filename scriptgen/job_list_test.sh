@@ -743,28 +743,50 @@ exec "$REAL/torv9-simu" "$@"'
 
 # A tool that removes a lab file through the slot's link to the lab fails
 # its line, naming the file, whichever way the line checks the lab: by
-# change times (a slot in step) or by listings (a line that syncs).
+# change times (a slot in step) or by listings (a line that syncs), and
+# also when it removes the file's link too. A lab folder changed only by
+# a skipped name (the engine's joblog) fails nothing, a dangling link in
+# the lab (an editor's lock) included.
 removed_lab_files_are_named() {
-  make_simulator removing-lab 'rm "$LAB/gone.inc"; exec "$REAL/torv9-simu" "$@"'
-  local shared way
+  local shared row way how
   shared=$(new_shared removed)
-  for way in clock walk; do
+  for row in 'clock rm "$LAB/gone.inc"' 'clock rm "$LAB/gone.inc" gone.inc' 'walk rm "$LAB/gone.inc"'; do
+    way=${row%% *} how=${row#* }
+    make_simulator removing-lab "$how"'; exec "$REAL/torv9-simu" "$@"'
     echo gone >"$lab/gone.inc"
     touch -d "1 minute ago" "$lab"
-    if [ $way = clock ]; then
-      run_links add.s "$shared" || fail "clock: add.s: status $?: $(head -n 2 "$work/links.err")"
-      grep -q "^[0-9]* clock" "$(slots | head -n 1)/state" ||
-        fail "clock: the slot does not check by change times (the case proves nothing)"
-    fi
+    [ $way = walk ] || in_clock_step add.s "$shared" || continue
     LAB=$lab REAL=$toolchain TORV9_SIMU=$work/tools/removing-lab run_links add.s "$shared" &&
-      fail "$way: a line whose tool removed a lab file passed"
+      fail "$row: a line whose tool removed a lab file passed"
     grep -q "add.s: publish: lab files changed during the job, through its links:.* gone.inc" \
-      "$work/links.err" || fail "$way: the removed file is not named: $(head -n 2 "$work/links.err")"
+      "$work/links.err" || fail "$row: the removed file is not named: $(head -n 2 "$work/links.err")"
   done
+  # A tool that takes away what the check compares with fails the line.
+  make_simulator unmarking 'rm -f ../begin; exec "$REAL/torv9-simu" "$@"'
+  touch -d "1 minute ago" "$lab"
+  in_clock_step add.s "$shared" &&
+    { REAL=$toolchain TORV9_SIMU=$work/tools/unmarking run_links add.s "$shared" &&
+      fail "a line whose tool removed the check's mark passed"
+      grep -q "add.s: publish: the lab files could not be checked" "$work/links.err" ||
+        fail "no mark: $(head -n 2 "$work/links.err")"; }
+  make_simulator logging 'echo "$PWD" >>"$LAB/jobs.log"; exec "$REAL/torv9-simu" "$@"'
+  ln -s 'ana@host.1234:1' "$lab/.#add.s"
+  touch -d "1 minute ago" "$lab"
+  TORV9_LAB_SKIP=jobs.log in_clock_step add.s "$shared" &&
+    { LAB=$lab REAL=$toolchain TORV9_SIMU=$work/tools/logging TORV9_LAB_SKIP=jobs.log run_links add.s \
+      "$shared" || fail "a joblog made during a line failed it: $(head -n 2 "$work/links.err")"; }
+  rm -f "$lab/.#add.s" "$lab/jobs.log"
   touch -d "1 minute ago" "$lab"
   run_links add.s "$shared" || fail "add.s after: status $?: $(head -n 2 "$work/links.err")"
   cmp -s "$shared/add.s.map" "$reference/add.s.map" || fail "add.s.map is not the serial script's"
   expect_no_leftovers
+}
+
+# A line that leaves its slot in step, checking the lab by change times.
+in_clock_step() {  # name, shared folder
+  run_links "$1" "$2" || { fail "$1: status $?: $(head -n 2 "$work/links.err")"; return 1; }
+  grep -q "^[0-9]* clock" "$(slots | head -n 1)/state" ||
+    { fail "the slot does not check by change times (the case proves nothing)"; return 1; }
 }
 
 # A lab reached through a symbolic link ($PWD there): its files are linked.
