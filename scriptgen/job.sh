@@ -195,8 +195,9 @@ listed() { : >"$w/links"; [ -n "$K" ] || return 0;
 # no longer in the lab, as a link or anything else, were removed.
 gone() { if [ -d "$w/keep" ]; then y=$w/keep; else y=.; fi;
   y=$(find "$y" -mindepth 1 -maxdepth 1 -printf "%P/") || return; set -f; IFS=/;
-  for f in $y; do [ -L "../lab/$f" ] || [ -e "../lab/$f" ] || case "$c " in *" $f "*) ;;
-    *) c="$c $f";; esac; done; unset IFS; set +f; };
+  for f in $y; do [ -L "../lab/$f" ] || [ -e "../lab/$f" ] || told "$f"; done; unset IFS; set +f; };
+# A name added to the changed ones, once.
+told() { case "$c " in *" $1 "*) ;; *) c="$c $1";; esac; };
 # Called by clean when the line did not get to empty the slot itself.
 # shellcheck disable=SC2317
 tidy() { x=$(find "$w/m" -mindepth 1 -maxdepth 1 "(" -name temp.out -o -name t.map \
@@ -272,12 +273,12 @@ if [ -z "$r" ]; then
       else set -f; IFS=/; set -- $x; c=$#; set -- $a; unset IFS; set +f;
         [ $((c - $# - 2)) = "$k" ] && { [ -z "$z" ] || listed walked; } && kept; fi;
     else a=$(walk "$w/lab" "$@" -printf "%s %C@ %P/"); fi;
-    # Named: files new or changed, then files gone (in the clock's way, the
-    # links left without their file).
+    # Named: files new or changed, then files gone (in the clock's way,
+    # when the lab folder changed, the last sync's names it no longer holds).
     if [ "$a" = "$b" ]; then :; else c=; E=; set -f; IFS=/; for f in $a; do if [ "$f" = " " ]; then E=1;
       else case /$b/ in */"$f"/*) ;; *) [ -n "$i" ] || f=${f#* }; c="$c ${f#* }";; esac; fi; done;
-      for f in $b; do case /$a/ in */"$f"/*) ;; *) f=${f#* }; f=${f#* };
-        case "$c " in *" $f "*) ;; *) c="$c $f";; esac;; esac; done; unset IFS; set +f;
+      for f in $b; do case /$a/ in */"$f"/*) ;; *) f=${f#* }; told "${f#* }";; esac; done;
+      unset IFS; set +f;
       [ -z "$E" ] || gone;
       [ -z "$c" ] || { say publish "lab files changed during the job, through its links:$c"; quit 1; }; fi;
     [ -z "$g" ] || case $p in linked) say publish "memory.dmp is a link into the lab"; quit 1;;
